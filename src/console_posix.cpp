@@ -1,0 +1,9 @@
+#include "console.h"
+
+#include <csignal>
+
+void setupconsole()
+{
+    // Terminals here take UTF-8 as it is; only SIGPIPE needs turning off.
+    std::signal(SIGPIPE, SIG_IGN);
+}

@@ -1,0 +1,264 @@
+#include "decodepage.h"
+
+#include <optional>
+
+#include "encodinglabel.h"
+#include "toutf8.h"
+#include "utf8.h"
+
+namespace {
+
+bool isspace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool startswithnocase(std::string_view s, size_t at, std::string_view prefix)
+{
+    if (s.size() - at < prefix.size())
+        return false;
+    for (size_t k = 0; k < prefix.size(); ++k)
+        if (lower(s[at + k]) != prefix[k])
+            return false;
+    return true;
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && isspace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isspace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string_view bomof(const std::string &encoding)
+{
+    if (encoding == "UTF-8")
+        return "\xEF\xBB\xBF";
+    if (encoding == "UTF-16BE")
+        return "\xFE\xFF";
+    if (encoding == "UTF-16LE")
+        return "\xFF\xFE";
+    return "";
+}
+
+std::string bomencoding(std::string_view body)
+{
+    for (const char *encoding : {"UTF-8", "UTF-16BE", "UTF-16LE"})
+        if (body.substr(0, bomof(encoding).size()) == bomof(encoding))
+            return encoding;
+    return "";
+}
+
+std::optional<std::string> decodeas(std::string_view body, const std::string &encoding)
+{
+    if (encoding.empty())
+        return std::nullopt;
+    std::string_view bom = bomof(encoding);
+    if (!bom.empty() && body.substr(0, bom.size()) == bom)
+        body.remove_prefix(bom.size());
+    if (encoding == "UTF-8")
+        return validutf8(body);
+    std::optional<std::string> text = toutf8(body, encoding);
+    if (text)
+        *text = validutf8(*text);
+    return text;
+}
+
+// One attribute of a tag, as the prescan reads it: names and values lower
+// case. Returns false at the end of the tag or of the bytes.
+bool nextattribute(std::string_view s, size_t &i, std::string &name, std::string &value)
+{
+    name.clear();
+    value.clear();
+    while (i < s.size() && (isspace(s[i]) || s[i] == '/'))
+        ++i;
+    if (i >= s.size() || s[i] == '>')
+        return false;
+    for (;; ++i) {
+        if (i >= s.size())
+            return false;
+        char c = s[i];
+        if (c == '=' && !name.empty()) {
+            ++i;
+            break;
+        }
+        if (isspace(c)) {
+            while (i < s.size() && isspace(s[i]))
+                ++i;
+            if (i >= s.size() || s[i] != '=')
+                return i < s.size();
+            ++i;
+            break;
+        }
+        if (c == '/' || c == '>')
+            return true;
+        name += lower(c);
+    }
+    while (i < s.size() && isspace(s[i]))
+        ++i;
+    if (i >= s.size())
+        return false;
+    if (s[i] == '"' || s[i] == '\'') {
+        char quote = s[i++];
+        for (; i < s.size(); ++i) {
+            if (s[i] == quote) {
+                ++i;
+                return true;
+            }
+            value += lower(s[i]);
+        }
+        return false;
+    }
+    if (s[i] == '>')
+        return true;
+    for (; i < s.size(); ++i) {
+        if (isspace(s[i]) || s[i] == '>')
+            return true;
+        value += lower(s[i]);
+    }
+    return false;
+}
+
+// The charset in a content attribute such as "text/html; charset=gbk".
+std::string charsetincontent(std::string_view s)
+{
+    size_t i = 0;
+    for (;;) {
+        size_t at = s.find("charset", i);
+        if (at == s.npos)
+            return "";
+        i = at + 7;
+        while (i < s.size() && isspace(s[i]))
+            ++i;
+        if (i < s.size() && s[i] == '=')
+            break;
+    }
+    ++i;
+    while (i < s.size() && isspace(s[i]))
+        ++i;
+    if (i >= s.size())
+        return "";
+    if (s[i] == '"' || s[i] == '\'') {
+        size_t end = s.find(s[i], i + 1);
+        return end == s.npos ? "" : std::string(s.substr(i + 1, end - i - 1));
+    }
+    size_t end = i;
+    while (end < s.size() && !isspace(s[end]) && s[end] != ';')
+        ++end;
+    return std::string(s.substr(i, end - i));
+}
+
+// Reads the attributes of one <meta> tag; returns the encoding it names.
+std::string metaencoding(std::string_view s, size_t &i)
+{
+    std::string name, value, charset;
+    bool seen[3] = {false, false, false};  // http-equiv, content, charset
+    bool gotpragma = false;
+    enum { unset, no, yes } needpragma = unset;
+    while (nextattribute(s, i, name, value)) {
+        if (name == "http-equiv" && !seen[0]) {
+            seen[0] = true;
+            gotpragma = value == "content-type";
+        } else if (name == "content" && !seen[1]) {
+            seen[1] = true;
+            if (charset.empty()) {
+                charset = charsetincontent(value);
+                if (!charset.empty())
+                    needpragma = yes;
+            }
+        } else if (name == "charset" && !seen[2]) {
+            seen[2] = true;
+            charset = value;
+            needpragma = no;
+        }
+    }
+    if (needpragma == unset || (needpragma == yes && !gotpragma))
+        return "";
+    std::string encoding = encodingforlabel(charset);
+    if (encoding == "UTF-16BE" || encoding == "UTF-16LE")
+        return "UTF-8";  // a page that can say so in ASCII is not UTF-16
+    return encoding;
+}
+
+bool isletter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+std::string charsetparam(std::string_view contenttype)
+{
+    size_t semicolon = contenttype.find(';');
+    while (semicolon != contenttype.npos) {
+        contenttype.remove_prefix(semicolon + 1);
+        semicolon = contenttype.find(';');
+        std::string_view param = trim(contenttype.substr(0, semicolon));
+        size_t eq = param.find('=');
+        if (eq == param.npos)
+            continue;
+        std::string_view key = trim(param.substr(0, eq));
+        if (key.size() != 7 || !startswithnocase(key, 0, "charset"))
+            continue;
+        std::string_view value = trim(param.substr(eq + 1));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+            value = trim(value.substr(1, value.size() - 2));
+        return std::string(value);
+    }
+    return "";
+}
+
+std::string metacharset(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s.compare(i, 4, "<!--") == 0) {
+            size_t end = s.find("-->", i + 2);
+            if (end == s.npos)
+                return "";
+            i = end + 3;
+        } else if (startswithnocase(s, i, "<meta") && i + 5 < s.size() &&
+                   (isspace(s[i + 5]) || s[i + 5] == '/')) {
+            i += 5;
+            std::string encoding = metaencoding(s, i);
+            if (!encoding.empty())
+                return encoding;
+        } else if (s[i] == '<' && i + 1 < s.size() &&
+                   (isletter(s[i + 1]) ||
+                    (s[i + 1] == '/' && i + 2 < s.size() && isletter(s[i + 2])))) {
+            while (i < s.size() && !isspace(s[i]) && s[i] != '>')
+                ++i;
+            std::string name, value;
+            while (nextattribute(s, i, name, value)) {
+            }
+        } else if (s.compare(i, 2, "<!") == 0 || s.compare(i, 2, "</") == 0 ||
+                   s.compare(i, 2, "<?") == 0) {
+            size_t end = s.find('>', i);
+            if (end == s.npos)
+                return "";
+            i = end + 1;
+        } else {
+            ++i;
+        }
+    }
+    return "";
+}
+
+std::string decodepage(std::string_view body, std::string_view contenttype)
+{
+    if (auto text = decodeas(body, encodingforlabel(charsetparam(contenttype))))
+        return *text;
+    if (auto text = decodeas(body, bomencoding(body)))
+        return *text;
+    if (auto text = decodeas(body, metacharset(body.substr(0, 1024))))
+        return *text;
+    return validutf8(body);
+}

@@ -1,0 +1,25 @@
+// Owning pointers for the C libraries' handles: each one is freed by its
+// library's own function, on every path.
+#pragma once
+
+#include <memory>
+
+#include <curl/curl.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/xpath.h>
+
+template <auto fn>
+struct freewith {
+    template <typename T>
+    void operator()(T *p) const { fn(p); }
+};
+
+using curlptr = std::unique_ptr<CURL, freewith<curl_easy_cleanup>>;
+using curlurlptr = std::unique_ptr<CURLU, freewith<curl_url_cleanup>>;
+using curllistptr = std::unique_ptr<curl_slist, freewith<curl_slist_free_all>>;
+using curlstrptr = std::unique_ptr<char, freewith<curl_free>>;
+
+using htmlctxtptr = std::unique_ptr<htmlParserCtxt, freewith<htmlFreeParserCtxt>>;
+using xmldocptr = std::unique_ptr<xmlDoc, freewith<xmlFreeDoc>>;
+using xpathctxtptr = std::unique_ptr<xmlXPathContext, freewith<xmlXPathFreeContext>>;
+using xpathobjptr = std::unique_ptr<xmlXPathObject, freewith<xmlXPathFreeObject>>;

@@ -1,0 +1,47 @@
+// newswatch: watches an education news site's home page and tells its user
+// at once of each new item on a subject they care about.
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include <curl/curl.h>
+
+#include "console.h"
+#include "newslist.h"
+#include "watchloop.h"
+
+namespace {
+
+struct curlglobal {
+    curlglobal()
+    {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw std::runtime_error("cannot start libcurl");
+    }
+    ~curlglobal() { curl_global_cleanup(); }
+};
+
+// One line, whatever the message holds.
+std::string oneline(std::string s)
+{
+    for (char &c : s)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return s;
+}
+
+}  // namespace
+
+int main()
+{
+    try {
+        setupconsole();
+        curlglobal curl;
+        announced alll;
+        watchloop(alll);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "newswatch: %s\n", oneline(e.what()).c_str());
+        return 1;
+    }
+}

@@ -1,0 +1,60 @@
+// Opening a page on Linux, the BSDs and macOS: the desktop's opener program,
+// started with the address as its one argument and no shell between.
+#include "openbrowser.h"
+
+#include <csignal>
+
+#include <memory>
+
+#include <fcntl.h>
+#include <spawn.h>
+
+#include "handles.h"
+
+extern char **environ;
+
+namespace {
+
+#ifdef __APPLE__
+const char opener[] = "open";
+#else
+const char opener[] = "xdg-open";
+#endif
+
+}  // namespace
+
+void openbrowser(const std::string &address)
+{
+    // Openers are never waited for; with SIGCHLD ignored the system reaps them
+    // as they end, so none is left behind as a zombie.
+    static const bool reaped = std::signal(SIGCHLD, SIG_IGN) != SIG_ERR;
+    (void)reaped;
+
+    posix_spawn_file_actions_t files;
+    if (posix_spawn_file_actions_init(&files) != 0)
+        return;
+    std::unique_ptr<posix_spawn_file_actions_t, freewith<posix_spawn_file_actions_destroy>>
+        filesowner(&files);
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0)
+        return;
+    std::unique_ptr<posix_spawnattr_t, freewith<posix_spawnattr_destroy>> attrowner(&attr);
+
+    // The opener's chatter stays off the watcher's output, and it starts
+    // with the signal handling a program expects.
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGCHLD);
+    sigaddset(&defaults, SIGPIPE);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    char *argv[] = {const_cast<char *>(opener), const_cast<char *>(address.c_str()), nullptr};
+    pid_t pid;
+    posix_spawnp(&pid, opener, &files, &attr, argv, environ);
+}

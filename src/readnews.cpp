@@ -1,0 +1,76 @@
+#include "readnews.h"
+
+#include <climits>
+#include <stdexcept>
+
+#include "config.h"
+#include "handles.h"
+
+namespace {
+
+void quiet(void *, xmlErrorPtr) {}
+
+// The text of an attribute or text node, as the parser produced it.
+std::string entry(xmlNode *node)
+{
+    xmlNode *text = node->type == XML_ATTRIBUTE_NODE ? node->children : node;
+    if (text && text->type == XML_TEXT_NODE && (text == node || !text->next))
+        return text->content ? reinterpret_cast<const char *>(text->content) : "";
+
+    // An attribute value made of several nodes (entity references).
+    xmlChar *joined = xmlNodeGetContent(node);
+    if (!joined)
+        return "";
+    std::string value(reinterpret_cast<const char *>(joined));
+    xmlFree(joined);
+    return value;
+}
+
+std::vector<std::string> query(xmlXPathContext *ctxt, const char *expression)
+{
+    xpathobjptr result(xmlXPathEvalExpression(BAD_CAST expression, ctxt));
+    if (!result)
+        throw std::runtime_error(std::string("read page: cannot evaluate ") + expression);
+    std::vector<std::string> entries;
+    if (result->type == XPATH_NODESET && result->nodesetval) {
+        xmlNodeSet *nodes = result->nodesetval;
+        entries.reserve(nodes->nodeNr);
+        for (int i = 0; i < nodes->nodeNr; ++i)
+            entries.push_back(entry(nodes->nodeTab[i]));
+    }
+    return entries;
+}
+
+}  // namespace
+
+newslist readnews(std::string_view page)
+{
+    if (page.size() > INT_MAX)
+        throw std::runtime_error("read page: the page is too large to parse");
+
+    // Parser complaints about the mark-up are of no use to the user: the
+    // parser recovers from them and the watcher reads what it can.
+    xmlSetStructuredErrorFunc(nullptr, quiet);
+
+    htmlctxtptr parser(htmlNewParserCtxt());
+    if (!parser)
+        throw std::runtime_error("read page: cannot create a parser");
+    xmldocptr doc(htmlCtxtReadMemory(parser.get(), page.data(), int(page.size()), nullptr,
+                                     "UTF-8",
+                                     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR |
+                                         HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                                         HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT));
+    if (!doc || !xmlDocGetRootElement(doc.get()))
+        throw std::runtime_error(page.empty()
+                                     ? "read page: the page is empty"
+                                     : "read page: no HTML document could be built from it");
+
+    xpathctxtptr ctxt(xmlXPathNewContext(doc.get()));
+    if (!ctxt)
+        throw std::runtime_error("read page: cannot create an XPath context");
+    newslist news;
+    news.title = query(ctxt.get(), titlexpath);
+    news.titletime = query(ctxt.get(), titletimexpath);
+    news.urls = query(ctxt.get(), urlsxpath);
+    return news;
+}

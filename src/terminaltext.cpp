@@ -1,0 +1,40 @@
+#include "terminaltext.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "utf8.h"
+
+std::string terminaltext(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = text[i];
+        bool c0 = c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+        bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                  static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+                  static_cast<unsigned char>(text[i + 1]) >= 0x80;
+        if (c0 || c == 0x7F || c1) {
+            out += replacementchar;
+            i += c1;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+void writeout(std::string_view text)
+{
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+        int err = errno;
+        std::clearerr(stdout);
+        throw std::runtime_error(std::string("write to standard output: ") +
+                                 (err ? std::strerror(err) : "failed"));
+    }
+}

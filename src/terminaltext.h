@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text (UTF-8) made safe to show on a terminal: every control character
+// but tab, line feed and carriage return (C0, DEL and C1) becomes U+FFFD, so
+// that a page cannot send escape sequences to the user's terminal.
+std::string terminaltext(std::string_view text);
+
+// Writes text to standard output and flushes it, so that a pipe or a file
+// sees it at once. Throws if the write fails.
+void writeout(std::string_view text);

@@ -1,0 +1,62 @@
+#include "utf8.h"
+
+namespace {
+
+// Length of the well-formed sequence at s[i], or 0 if there is none; in that
+// case *bad is the length of the maximal subpart to replace (at least 1).
+size_t sequence(std::string_view s, size_t i, size_t *bad)
+{
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char b = byte(i);
+    if (b < 0x80)
+        return 1;
+
+    size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+    } else {
+        *bad = 1;
+        return 0;
+    }
+
+    for (size_t k = 1; k < len; ++k) {
+        if (i + k >= s.size() || byte(i + k) < (k == 1 ? lo : 0x80) ||
+            byte(i + k) > (k == 1 ? hi : 0xBF)) {
+            *bad = k;
+            return 0;
+        }
+    }
+    return len;
+}
+
+}  // namespace
+
+std::string validutf8(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0, copied = 0;
+    while (i < s.size()) {
+        size_t bad = 0;
+        size_t len = sequence(s, i, &bad);
+        if (len) {
+            i += len;
+            continue;
+        }
+        out.append(s, copied, i - copied);
+        out += replacementchar;
+        i += bad;
+        copied = i;
+    }
+    out.append(s, copied, s.size() - copied);
+    return out;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text with each ill-formed UTF-8 sequence (each maximal subpart, as the
+// Unicode Standard counts them) replaced by U+FFFD. Well-formed text comes
+// back unchanged.
+std::string validutf8(std::string_view bytes);
+
+inline constexpr char replacementchar[] = "\xEF\xBF\xBD";  // U+FFFD

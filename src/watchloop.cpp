@@ -1,0 +1,17 @@
+#include "watchloop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "announcenew.h"
+#include "config.h"
+#include "fetchpage.h"
+#include "readnews.h"
+
+void watchloop(announced &alll)
+{
+    for (;;) {
+        announcenew(readnews(fetchpage()), alll);
+        std::this_thread::sleep_for(std::chrono::seconds(waitseconds));
+    }
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "newslist.h"
+
+// Runs passes for ever: fetch the page, read the news list, announce what is
+// new, then wait. Returns only by throwing.
+[[noreturn]] void watchloop(announced &alll);

@@ -1,0 +1,141 @@
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include "decodepage.h"
+#include "encodinglabel.h"
+
+namespace {
+
+const std::string fffd = "\xEF\xBF\xBD";
+
+// Text in another encoding, made with iconv so that the test does not trust
+// the code under test to make its own input.
+std::string encode(const std::string &utf8, const char *to)
+{
+    iconv_t cd = iconv_open(to, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error(std::string("no iconv for ") + to);
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char *in = const_cast<char *>(utf8.data());
+    size_t inleft = utf8.size();
+    char *o = out.data();
+    size_t oleft = out.size();
+    size_t rc = iconv(cd, &in, &inleft, &o, &oleft);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1))
+        throw std::runtime_error(std::string("cannot encode in ") + to);
+    out.resize(out.size() - oleft);
+    return out;
+}
+
+TEST(charsetparam, readsTheParameterWhateverItsSpelling)
+{
+    struct {
+        const char *contenttype, *charset;
+    } cases[] = {
+        {"text/html; charset=GBK", "GBK"},
+        {"text/html;charset=\"gb2312\"", "gb2312"},
+        {" text/html ; Charset = 'utf-8' ", "utf-8"},
+        {"text/html; q=1; CHARSET=big5", "big5"},
+        {"text/html", ""},
+        {"text/html; charset", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(charsetparam(c.contenttype), c.charset) << c.contenttype;
+}
+
+TEST(encodingforlabel, readsLabelsAsABrowserDoes)
+{
+    struct {
+        const char *label, *encoding;
+    } cases[] = {
+        {"gb2312", "GBK"},    {"GBK", "GBK"},         {"x-gbk", "GBK"},
+        {"chinese", "GBK"},   {" GB_2312-80\t", "GBK"}, {"GB18030", "gb18030"},
+        {"big5", "Big5"},     {"Big5-HKSCS", "Big5"}, {"utf8", "UTF-8"},
+        {"UTF-8", "UTF-8"},   {"iso-8859-1", "windows-1252"},
+        {"us-ascii", "windows-1252"},                 {"shift_jis", "Shift_JIS"},
+        {"utf-16", "UTF-16LE"}, {"gb 2312", ""},      {"", ""},
+        {"x-user-defined", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(encodingforlabel(c.label), c.encoding) << c.label;
+}
+
+TEST(metacharset, findsTheCharsetThatAPageNames)
+{
+    struct {
+        const char *head, *encoding;
+    } cases[] = {
+        {"<html><head><meta charset=\"gbk\">", "GBK"},
+        {"<META CHARSET=GB2312>", "GBK"},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">", "GBK"},
+        {"<meta content='text/html;charset=big5' http-equiv=content-type>", "Big5"},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=\">", ""},
+        // content without the http-equiv pragma does not count
+        {"<meta name=\"x\" content=\"text/html; charset=big5\">", ""},
+        {"<!-- <meta charset=\"big5\"> --><meta charset=\"utf-8\">", "UTF-8"},
+        {"<title x='<meta charset=big5>'>t</title><meta charset=gbk>", "GBK"},
+        {"<meta charset=\"utf-16le\">", "UTF-8"},
+        {"<meta charset=\"no-such-set\"><meta charset=\"gbk\">", "GBK"},
+        {"<meta charset=\"gbk", ""},
+        {"<p>no meta at all</p>", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(metacharset(c.head), c.encoding) << c.head;
+}
+
+TEST(decodepage, decodesBodiesByTheCharsetTheyAreSentIn)
+{
+    const std::string news = "<li title=\"关于2026年高职对口招生的通知\">旅游</li>";
+    const std::string meta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">";
+    struct {
+        const char *name;
+        std::string body, contenttype, text;
+    } cases[] = {
+        {"gb2312 header", encode(news, "GBK"), "text/html; charset=gb2312", news},
+        {"GBK header", encode(news, "GBK"), "text/html; charset=GBK", news},
+        {"GB18030 header", encode(news + "€𠀀", "GB18030"), "text/html; charset=GB18030",
+         news + "€𠀀"},
+        {"Big5 header", encode("高職旅遊", "BIG5"), "text/html; charset=big5", "高職旅遊"},
+        {"utf-8 header", news, "text/html; charset=utf-8", news},
+        {"header beats meta", meta + news, "text/html; charset=utf-8", meta + news},
+        {"meta, no header charset", encode(meta + news, "GBK"), "text/html", meta + news},
+        {"meta, unknown header charset", encode(meta + news, "GBK"), "text/html; charset=x-nonsense",
+         meta + news},
+        {"no charset anywhere", news, "", news},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + news, "text/html", news},
+        {"UTF-16LE byte-order mark", "\xFF\xFE" + encode(news, "UTF-16LE"), "", news},
+        {"iso-8859-1 is windows-1252", "caf\xE9 \x80", "text/html; charset=iso-8859-1", "café €"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodepage(c.body, c.contenttype), c.text) << c.name;
+}
+
+TEST(decodepage, putsTheReplacementCharacterForWhatDoesNotDecode)
+{
+    struct {
+        const char *name;
+        std::string body, contenttype, text;
+    } cases[] = {
+        {"GBK byte that starts nothing", "a\xFF" "b", "text/html; charset=gbk", "a" + fffd + "b"},
+        {"GBK pair cut off at the end", "ab\x81", "text/html; charset=gbk", "ab" + fffd},
+        {"stray UTF-8 continuation", "a\x80" "b", "text/html; charset=utf-8", "a" + fffd + "b"},
+        {"UTF-8 sequence cut short", "a\xE9\xAB(", "", "a" + fffd + "("},
+        {"UTF-8 surrogate", "\xED\xA0\x80", "", fffd + fffd + fffd},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "", fffd + fffd + fffd + fffd},
+        {"overlong slash", "\xC0\xAF", "", fffd + fffd},
+        {"cut off at the end", "\xE9\xAB", "", fffd},
+        {"UTF-16 odd byte at the end", std::string("\xFF\xFE" "a\0b", 5), "", "a" + fffd},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodepage(c.body, c.contenttype), c.text) << c.name;
+}
+
+}  // namespace

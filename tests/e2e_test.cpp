@@ -1,0 +1,391 @@
+// The built watcher as a process, against a loopback HTTP server, with its
+// output, exit status and the pages it opens observed.
+#include <algorithm>
+#include <csignal>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <zlib.h>
+
+#include "httpserver.h"
+#include "watcher.h"
+
+namespace {
+
+using list = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+const std::string root = "http://127.0.0.1:" + std::to_string(PORT);
+const std::string emptypage = "newswatch: read page: the page is empty\n";
+
+std::string fixture(const std::string &name)
+{
+    std::string text = readfile(std::string(FIXTURES) + "/" + name);
+    if (text.empty())
+        throw std::runtime_error("missing fixture " + name);
+    return text;
+}
+
+std::string encode(const std::string &utf8, const char *to)
+{
+    iconv_t cd = iconv_open(to, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error(std::string("no iconv for ") + to);
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char *in = const_cast<char *>(utf8.data());
+    size_t inleft = utf8.size();
+    char *o = out.data();
+    size_t oleft = out.size();
+    size_t rc = iconv(cd, &in, &inleft, &o, &oleft);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1))
+        throw std::runtime_error(std::string("cannot encode in ") + to);
+    out.resize(out.size() - oleft);
+    return out;
+}
+
+std::string gzip(const std::string &data)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    std::string out(deflateBound(&z, data.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END)
+        throw std::runtime_error("deflate");
+    return out;
+}
+
+std::string item(const std::string &title, const std::string &date, const std::string &href)
+{
+    return "<li><a href=\"" + href + "\" title=\"" + title + "\">" + title +
+           "</a><span><span>[要闻]</span><span>" + date + "</span></span></li>\n";
+}
+
+std::string column(const std::string &items)
+{
+    return "<html><head><title>t</title></head><body><ul id=\"news-left\">\n" + items +
+           "</ul></body></html>";
+}
+
+// The fixture home page, and what the watcher makes of it.
+const std::string home = fixture("home.html");
+const std::string homeout =
+    "2026-12-01  关于做好2026年普通高校专科招生工作的通知\n\n"
+    "2026-11-30  2026年对口招生考试报名须知\n\n"
+    "2026-11-29  乡村旅游专业人才培养研讨会举行\n\n"
+    "2026-11-28  高职院校“双高计划”建设推进会\n\n";
+const list homeopened = {root + "/n/2026/1128/c1a105.html", root + "/n/2026/1129/c1a104.html",
+                         root + "/n/2026/1130/c1a103.html", root + "/n/2026/1201/c1a101.html"};
+
+list sorted(list l)
+{
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+TEST(watcher, firstPassAnnouncesAtOnceAndOpensEachPage)
+{
+    httpserver server(PORT, {page(home)});
+    watcher w(WATCHER);
+    outcome r = w.finish();
+
+    EXPECT_EQ(r.out, homeout);  // the openers' noise goes nowhere near it
+    EXPECT_EQ(sorted(w.opened(4)), homeopened);
+    EXPECT_EQ(r.err, emptypage);
+    EXPECT_EQ(r.exitstatus, 1);
+
+    list heads;
+    for (const request &q : server.requests())
+        heads.push_back(q.head);
+    ASSERT_EQ(heads.size(), 2u);  // the page, then the empty body that ended it
+    EXPECT_EQ(heads[0].substr(0, heads[0].find("\r\n")), "GET / HTTP/1.1");
+    EXPECT_NE(heads[0].find("\r\nUser-Agent: Mozilla/5.0(Windows NT 10.0; Win64; x64) "
+                            "AppleWebKit/537.36 (KHTML, like Gecko) Chrome/84.0.4147.105 "
+                            "Safari/537.36\r\n"),
+              std::string::npos)
+        << heads[0];
+    EXPECT_EQ(heads[0].find("Cookie"), std::string::npos);
+}
+
+TEST(watcher, laterPassesComeAfterTheWaitAndAnnounceOnlyWhatIsNew)
+{
+    std::string first = column(item("高职一", "d1", "/1") + item("天气", "d2", "/2"));
+    std::string second = column(item("专科二", "d3", "/3") + item("高职一", "d1 changed", "/1b") +
+                                item("天气", "d2", "/2"));
+    std::string third = column(item("高职一改", "d4", "/4") + item("专科二", "d3", "/3"));
+    httpserver server(PORT, {page(first), page(second), page(second), page(third)});
+    watcher w(WATCHER);
+    outcome r = w.finish();
+
+    EXPECT_EQ(r.out, "d1  高职一\n\nd3  专科二\n\nd4  高职一改\n\n");
+    EXPECT_EQ(sorted(w.opened(3)), (list{root + "/1", root + "/3", root + "/4"}));
+    EXPECT_EQ(r.err, emptypage);
+    EXPECT_EQ(r.exitstatus, 1);
+    std::vector<request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 5u);
+    for (size_t i = 1; i < requests.size(); ++i)
+        EXPECT_GE(requests[i].at - requests[i - 1].at, 900ms) << "pass " << i + 1;
+}
+
+TEST(watcher, decodesThePageByTheCharsetItIsSentIn)
+{
+    struct {
+        const char *name;
+        std::string body, contenttype;
+    } cases[] = {
+        {"gb2312", encode(home, "GBK"), "text/html; charset=gb2312"},
+        {"GBK, quoted and upper case", encode(home, "GBK"), "text/html; Charset=\"GBK\""},
+        {"GB18030", encode(home, "GB18030"), "text/html;charset=GB18030"},
+        {"no charset: the page's meta", encode(home, "GBK"), "text/html"},
+        {"no Content-Type at all: the page's meta", encode(home, "GBK"), ""},
+        {"UTF-8 despite the meta", home, "text/html; charset=utf-8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        headerlist headers;
+        if (!c.contenttype.empty())
+            headers.push_back({"Content-Type", c.contenttype});
+        httpserver server(PORT, {response(200, headers, c.body)});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, homeout);
+        EXPECT_EQ(sorted(w.opened(4)), homeopened);
+        EXPECT_EQ(r.err, emptypage);
+    }
+}
+
+TEST(watcher, readsABig5PageAndACompressedOne)
+{
+    std::string big5 = "<ul id=\"news-left\"><li><a href=\"/b5.html\" title=\"臺灣旅游業研討會\">x</a>"
+                       "<span><span>[新聞]</span><span>2026-12-05</span></span></li></ul>";
+    std::string utf8 = column(item("旅游学院", "2026-12-06", "/gz.html"));
+    httpserver server(PORT,
+                      {page(encode(big5, "BIG5"), "text/html; charset=big5"),
+                       response(200, {{"Content-Type", "text/html; charset=utf-8"},
+                                      {"Content-Encoding", "gzip"}},
+                                gzip(utf8))});
+    watcher w(WATCHER);
+    outcome r = w.finish();
+    EXPECT_EQ(r.out, "2026-12-05  臺灣旅游業研討會\n\n2026-12-06  旅游学院\n\n");
+    EXPECT_EQ(r.err, emptypage);
+    std::vector<request> requests = server.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_NE(requests[0].head.find("Accept-Encoding: "), std::string::npos);
+}
+
+TEST(watcher, followsRedirectsToThePage)
+{
+    struct {
+        const char *name;
+        std::vector<reply> script;
+    } cases[] = {
+        {"to /index.html", {response(301, {{"Location", "/index.html"}}, "moved"), page(home)}},
+        {"through two hops to a full address",
+         {response(302, {{"Location", root + "/a/"}}, ""),
+          response(301, {{"Location", "http://localhost:" + std::to_string(PORT) + "/b.html"}}, ""),
+          page(home)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, c.script);
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, homeout);
+        // links still resolve against the site root, not the page's new address
+        EXPECT_EQ(sorted(w.opened(4)), homeopened);
+        EXPECT_EQ(r.err, emptypage);
+    }
+}
+
+TEST(watcher, endsWhenARedirectLeadsNowhereItMayGo)
+{
+    struct {
+        const char *name;
+        std::vector<reply> script;
+        const char *reason;
+    } cases[] = {
+        {"to another scheme", {response(302, {{"Location", "ftp://127.0.0.1/x"}}, "")}, "ftp"},
+        {"round in a circle", std::vector<reply>(12, response(302, {{"Location", "/"}}, "")),
+         "redirects"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, c.script);
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exitstatus, 1);
+        EXPECT_EQ(r.err.rfind("newswatch: fetch " + root + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
+TEST(watcher, readsAnErrorPageLikeAnyOther)
+{
+    std::string notfound = column(item("高职404", "d", "/404"));
+    std::string servererror = "<html><body><h1>500 Internal Server Error</h1></body></html>";
+    httpserver server(PORT, {response(404, {{"Content-Type", "text/html"}}, notfound),
+                             response(500, {{"Content-Type", "text/html"}}, servererror),
+                             page(column(item("专科", "d2", "/2")))});
+    watcher w(WATCHER);
+    outcome r = w.finish();
+    EXPECT_EQ(r.out, "d  高职404\n\nd2  专科\n\n");
+    EXPECT_EQ(sorted(w.opened(2)), (list{root + "/2", root + "/404"}));
+    EXPECT_EQ(r.err, emptypage);
+    EXPECT_EQ(server.requests().size(), 4u);
+}
+
+TEST(watcher, endsWithOneLineOnStandardErrorWhenAPassFails)
+{
+    std::string good = column(item("高职", "d", "/1"));
+    struct {
+        const char *name;
+        std::vector<reply> script;
+        bool listening;
+        std::string out, err;
+    } cases[] = {
+        {"an empty body", {page("")}, true, "", emptypage},
+        {"an empty body with an error status", {response(404, {}, "")}, true, "", emptypage},
+        {"a body of blanks", {page(" \r\n ")}, true, "",
+         "newswatch: read page: no HTML document could be built from it\n"},
+        {"an empty body after good passes", {page(good), page(good), page(good)}, true,
+         "d  高职\n\n", emptypage},
+        {"a connection refused", {}, false, "",
+         "newswatch: fetch " + root + ": Couldn't connect to server"},
+        {"a body broken off", {{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<html><body>"}},
+         true, "", "newswatch: fetch " + root + ": Transferred a partial file"},
+        {"a connection closed before any answer", {{""}}, true, "",
+         "newswatch: fetch " + root + ": "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<httpserver> server;
+        if (c.listening)
+            server = std::make_unique<httpserver>(PORT, c.script);
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.exitstatus, 1);
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(watcher, endsWhenAnAnnouncedItemHasNoDateOrLink)
+{
+    // The second item has no date span and the third no link: the dates and
+    // the links run out before the titles do.
+    std::string nodate = column(item("天气", "d1", "/1") +
+                                "<li><a href=\"/2\" title=\"高职\">x</a></li>");
+    std::string nolink = column(item("专科", "d1", "/1") +
+                                "<li><a title=\"高职\">x</a><span><span>s</span><span>d2</span></span></li>");
+    struct {
+        const char *name;
+        std::string page, out, err;
+        list opened;
+    } cases[] = {
+        {"no date", nodate, "", "newswatch: announce: no date for item 2", {}},
+        {"no link", nolink, "d1  专科\n\nd2  高职\n\n", "newswatch: announce: no link for item 2",
+         {root + "/1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {page(c.page)});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.exitstatus, 1);
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_EQ(w.opened(c.opened.size()), c.opened);
+        EXPECT_EQ(server.requests().size(), 1u);
+    }
+}
+
+TEST(watcher, opensFullAddressesAsTheyAreAndNoOtherSchemes)
+{
+    httpserver server(PORT, {page(column(item("高职一", "d1", "https://other.example.org/a.html") +
+                                         item("高职二", "d2", "javascript:alert(1)") +
+                                         item("高职三", "d3", "新闻/3 a.html")))});
+    watcher w(WATCHER);
+    outcome r = w.finish();
+    EXPECT_EQ(r.out, "d1  高职一\n\nd2  高职二\n\nd3  高职三\n\n");
+    EXPECT_EQ(sorted(w.opened(2)), sorted({"https://other.example.org/a.html",
+                                           root + "/%E6%96%B0%E9%97%BB/3%20a.html"}));
+    EXPECT_EQ(r.err, emptypage);
+}
+
+TEST(watcher, neverWritesControlCharactersToTheTerminal)
+{
+    httpserver server(PORT, {page(column(item("\x1B]0;owned\x07\x1B[2J高职\xC2\x9B", "\x1B[31m12-01",
+                                              "/1")))});
+    watcher w(WATCHER);
+    outcome r = w.finish();
+    // The parser itself drops the escape from the date's text; the title's
+    // controls reach the watcher and are replaced there.
+    EXPECT_EQ(r.out, "[31m12-01  \xEF\xBF\xBD]0;owned\xEF\xBF\xBD\xEF\xBF\xBD[2J高职\xEF\xBF\xBD\n\n");
+    EXPECT_EQ(r.out.find_first_of("\x1B\x07"), std::string::npos);
+    EXPECT_EQ(r.err, emptypage);
+}
+
+TEST(watcher, reportsAnAnnouncementThatCannotBeWritten)
+{
+    struct {
+        const char *name;
+        outputto out;
+        const char *reason;
+    } cases[] = {
+        {"a closed pipe", outputto::closedpipe, "Broken pipe"},
+        {"a full disk", outputto::devfull, "No space left on device"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {page(home)});
+        watcher w(WATCHER, c.out);
+        outcome r = w.finish();
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exitstatus, 1);
+        EXPECT_EQ(r.err, std::string("newswatch: write to standard output: ") + c.reason + "\n");
+        EXPECT_EQ(w.opened().size(), 0u);
+    }
+}
+
+TEST(watcher, leavesNoZombieOpenersBehind)
+{
+    // The second answer is held back, so the watcher is still alive, between
+    // passes, after its openers have ended.
+    reply held = page(home);
+    held.delayms = 4000;
+    httpserver server(PORT, {page(home), held});
+    watcher w(WATCHER);
+    ASSERT_EQ(w.opened(4).size(), 4u);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(w.zombies(), 0);
+    w.stop(SIGTERM);
+}
+
+TEST(watcher, endsAtOnceOnCtrlC)
+{
+    reply held = page(home);
+    held.delayms = 10000;
+    httpserver server(PORT, {page(home), held});
+    watcher w(WATCHER);
+    ASSERT_EQ(w.opened(4).size(), 4u);
+    std::this_thread::sleep_for(1500ms);  // now in the second pass, waiting for the page
+    auto before = std::chrono::steady_clock::now();
+    outcome r = w.stop(SIGINT);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
+    EXPECT_EQ(r.signal, SIGINT);
+    EXPECT_EQ(r.out, homeout);
+}
+
+}  // namespace

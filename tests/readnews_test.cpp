@@ -1,0 +1,114 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "readnews.h"
+
+namespace {
+
+using list = std::vector<std::string>;
+
+std::string item(const std::string &title, const std::string &date, const std::string &href)
+{
+    return "<li><a href=\"" + href + "\" title=\"" + title + "\" target=\"_blank\">" + title +
+           "</a><span><span>来源</span><span>" + date + "</span></span></li>\n";
+}
+
+// A home page in the real one's shape: navigation and other lists around the
+// news column, whose items are given.
+std::string homepage(const std::string &items)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"gbk\"><title>教育网</title>"
+           "<script>var li = '<li><a title=\"高职\">';</script></head><body>"
+           "<ul class=\"nav\"><li><a href=\"/\" title=\"首页\">首页</a></li></ul>"
+           "<div class=\"main\"><ul id=\"news-left\">\n" + items + "</ul>"
+           "<ul id=\"news-right\">" + item("高职右栏", "2026-01-01", "/r.html") + "</ul>"
+           "</div><table><tr><td>版权</td></tr></table></body></html>";
+}
+
+TEST(readnews, readsTheNewsColumnInDocumentOrder)
+{
+    struct {
+        const char *name;
+        std::string page;
+        list title, titletime, urls;
+    } cases[] = {
+        {"a typical column",
+         homepage(item("关于2026年专科招生的通知", "2026-12-01", "/n/1.html") +
+                  item("天气预报", "2026-12-02", "/n/2.html")),
+         {"关于2026年专科招生的通知", "天气预报"}, {"2026-12-01", "2026-12-02"},
+         {"/n/1.html", "/n/2.html"}},
+        {"no news column", "<html><body><ul id=\"news\">" + item("高职", "d", "/x") + "</ul></body></html>",
+         {}, {}, {}},
+        {"id must match exactly",
+         "<ul id=\"News-left\">" + item("a", "d", "/a") + "</ul><ul id=\"news-left \">" +
+             item("b", "d", "/b") + "</ul>",
+         {}, {}, {}},
+        {"any element can be the column, and two columns both count",
+         "<div id=\"news-left\">" + item("一", "d1", "/1") + "</div><p>x</p><ol id=\"news-left\">" +
+             item("二", "d2", "/2") + "</ol>",
+         {"一", "二"}, {"d1", "d2"}, {"/1", "/2"}},
+        {"a link without a title shifts the titles",
+         homepage("<li><a href=\"/1\">x</a><span><span>s</span><span>d1</span></span></li>" +
+                  item("二", "d2", "/2")),
+         {"二"}, {"d1", "d2"}, {"/1", "/2"}},
+        {"an item without a date shifts the dates",
+         homepage("<li><a href=\"/1\" title=\"一\">x</a></li>" + item("二", "d2", "/2")),
+         {"一", "二"}, {"d2"}, {"/1", "/2"}},
+        {"a date broken by an element gives two entries, one of only elements none",
+         homepage("<li><a href=\"/1\" title=\"一\">x</a><span><span>s</span><span>2026<b>-</b>12</span></span></li>"
+                  "<li><a href=\"/2\" title=\"二\">x</a><span><span>s</span><span><b>d</b></span></span></li>"),
+         {"一", "二"}, {"2026", "12"}, {"/1", "/2"}},
+        {"two links in one item",
+         homepage("<li><a href=\"/1\" title=\"一\">x</a><a href=\"/2\" title=\"二\">y</a></li>"),
+         {"一", "二"}, {}, {"/1", "/2"}},
+        {"white space is kept",
+         homepage(item(" 高职\n招生 ", "\n  2026-12-01  ", " /1 ")),
+         {" 高职\n招生 "}, {"\n  2026-12-01  "}, {" /1 "}},
+        {"references are decoded",
+         homepage(item("A&amp;B &#x9AD8;职 &quot;x&quot; &lt;", "12&#45;01", "/a?x=1&amp;y=2")),
+         {"A&B 高职 \"x\" <"}, {"12-01"}, {"/a?x=1&y=2"}},
+        {"empty and bare attributes are empty entries",
+         homepage("<li><a href=\"\" title=\"\">x</a></li><li><a href title>y</a></li>"),
+         {"", ""}, {}, {"", ""}},
+        {"malformed mark-up is read as a browser would",
+         "<html><body><ul id=news-left><li><a href=/1 title=高职>x</a><span><span>s</span><span>d1</span></span>"
+         "</b><li><a href='/2' title='二'>y</a><span><span>s</span><span>d2</span></span></i></ul>",
+         {"高职", "二"}, {"d1", "d2"}, {"/1", "/2"}},
+        {"the page's own charset is not obeyed",
+         "<meta charset=\"big5\"><ul id=\"news-left\">" + item("高职", "d", "/1") + "</ul>",
+         {"高职"}, {"d"}, {"/1"}},
+        {"raw control characters come through as they are",
+         homepage(item("a\x1B[31mb", "d", "/1")), {"a\x1B[31mb"}, {"d"}, {"/1"}},
+    };
+    for (const auto &c : cases) {
+        newslist news = readnews(c.page);
+        EXPECT_EQ(news.title, c.title) << c.name;
+        EXPECT_EQ(news.titletime, c.titletime) << c.name;
+        EXPECT_EQ(news.urls, c.urls) << c.name;
+    }
+}
+
+TEST(readnews, failsWhenNoDocumentCanBeBuilt)
+{
+    for (std::string page : {"", "   ", "\n\r\n"}) {
+        try {
+            readnews(page);
+            ADD_FAILURE() << "no failure for \"" << page << "\"";
+        } catch (const std::runtime_error &e) {
+            EXPECT_NE(std::string(e.what()).find("read page"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(readnews, keepsParserComplaintsOffStandardError)
+{
+    testing::internal::CaptureStderr();
+    readnews("<html><body><ul id=news-left><li><a title=\"a\" href=/1></b></zz><<&#1;&bogus;<?x"
+             "<li><a title=x&#x1b; href=/2>");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace

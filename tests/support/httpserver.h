@@ -1,0 +1,52 @@
+// A small HTTP server on loopback for the end-to-end tests: it answers each
+// connection with the next scripted reply, byte for byte, and then closes it.
+// Once the script runs out it answers with an empty body, which ends the
+// watcher through its own failure path.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+struct reply {
+    std::string raw;      // everything sent on the connection
+    int delayms = 0;      // wait this long before answering
+};
+
+struct request {
+    std::string head;     // request line and headers, as received
+    std::chrono::steady_clock::time_point at;
+};
+
+using headerlist = std::vector<std::pair<std::string, std::string>>;
+
+// A whole response: status line, the given headers, Content-Length and body.
+reply response(int status, const headerlist &headers, const std::string &body);
+// A page served with "Content-Type: <contenttype>".
+reply page(const std::string &body, const std::string &contenttype = "text/html; charset=utf-8");
+
+class httpserver {
+public:
+    httpserver(int port, std::vector<reply> script);
+    ~httpserver();
+    httpserver(const httpserver &) = delete;
+    httpserver &operator=(const httpserver &) = delete;
+
+    std::vector<request> requests();
+
+private:
+    void serve();
+    void answer(int fd);
+
+    int listener_ = -1;
+    std::vector<reply> script_;
+    size_t next_ = 0;
+    std::vector<request> requests_;
+    std::mutex mutex_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};

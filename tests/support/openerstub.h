@@ -1,0 +1,25 @@
+// A stand-in for xdg-open: a script in a fresh folder that records each
+// address it is given, one a line, and prints some noise of its own as real
+// openers do. Put dir() first on PATH.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class openerstub {
+public:
+    openerstub();
+    ~openerstub();
+    openerstub(const openerstub &) = delete;
+    openerstub &operator=(const openerstub &) = delete;
+
+    const std::string &dir() const { return dir_; }
+    // The addresses recorded so far, once at least `atleast` are there (or a
+    // few seconds have passed).
+    std::vector<std::string> opened(size_t atleast = 0) const;
+
+private:
+    std::string dir_;
+};
+
+std::string readfile(const std::string &path);

@@ -1,0 +1,129 @@
+#include "watcher.h"
+
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+watcher::watcher(const std::string &program, outputto out)
+{
+    dir_ = opener_.dir();
+
+    // The child's environment: the stand-in opener first on PATH, and no
+    // proxy between it and the loopback server.
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        std::string var = *e;
+        std::string name = var.substr(0, var.find('='));
+        std::string lower = name;
+        for (char &c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "PATH" || lower.find("proxy") != std::string::npos)
+            continue;
+        env.push_back(var);
+    }
+    const char *path = std::getenv("PATH");
+    env.push_back("PATH=" + dir_ + ":" + (path ? path : "/usr/bin:/bin"));
+    std::vector<char *> envp;
+    for (auto &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    int pipefd[2] = {-1, -1};
+    if (out == outputto::file) {
+        posix_spawn_file_actions_addopen(&files, 1, (dir_ + "/stdout").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    } else if (out == outputto::devfull) {
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/full", O_WRONLY, 0);
+    } else {
+        if (::pipe(pipefd) != 0)
+            throw std::runtime_error("pipe failed");
+        posix_spawn_file_actions_adddup2(&files, pipefd[1], 1);
+        posix_spawn_file_actions_addclose(&files, pipefd[0]);
+        posix_spawn_file_actions_addclose(&files, pipefd[1]);
+    }
+    posix_spawn_file_actions_addopen(&files, 2, (dir_ + "/stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
+    int rc = posix_spawn(&pid_, program.c_str(), &files, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (pipefd[0] >= 0) {
+        // Nobody reads the watcher's output: its first write meets a closed pipe.
+        ::close(pipefd[0]);
+        ::close(pipefd[1]);
+    }
+    if (rc != 0)
+        throw std::runtime_error("cannot start " + program + ": " + std::strerror(rc));
+}
+
+watcher::~watcher()
+{
+    if (!done_)
+        stop(SIGKILL);
+}
+
+outcome watcher::finish(int seconds)
+{
+    if (done_)
+        return result_;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    done_ = true;
+    result_.exitstatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result_.out = readfile(dir_ + "/stdout");
+    result_.err = readfile(dir_ + "/stderr");
+    return result_;
+}
+
+outcome watcher::stop(int sig)
+{
+    if (!done_)
+        ::kill(pid_, sig);
+    return finish();
+}
+
+int watcher::zombies() const
+{
+    int count = 0;
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return -1;
+    while (dirent *d = ::readdir(proc)) {
+        std::string stat = readfile(std::string("/proc/") + d->d_name + "/stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int ppid = 0;
+        std::istringstream rest(stat.substr(close + 2));
+        rest >> state >> ppid;
+        if (ppid == pid_ && state == 'Z')
+            ++count;
+    }
+    ::closedir(proc);
+    return count;
+}

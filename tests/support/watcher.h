@@ -1,0 +1,44 @@
+// Runs a built watcher as a child process, the way a user would, with a
+// stand-in xdg-open first on PATH.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "openerstub.h"
+
+enum class outputto { file, closedpipe, devfull };
+
+struct outcome {
+    int exitstatus = -1;   // the exit status, or -1 if it did not exit by itself
+    int signal = 0;        // the signal that ended it, if one did
+    std::string out, err;  // its standard output and standard error
+};
+
+class watcher {
+public:
+    explicit watcher(const std::string &program, outputto out = outputto::file);
+    ~watcher();
+    watcher(const watcher &) = delete;
+    watcher &operator=(const watcher &) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Waits for it to end; kills it if it has not ended within the time.
+    outcome finish(int seconds = 20);
+    // Sends a signal and then waits for it to end.
+    outcome stop(int sig);
+    // The addresses opened so far, once at least `atleast` have been recorded
+    // (or a few seconds have passed).
+    std::vector<std::string> opened(size_t atleast = 0) const { return opener_.opened(atleast); }
+    // Children of the watcher that have ended but were never reaped.
+    int zombies() const;
+
+private:
+    openerstub opener_;
+    std::string dir_;
+    pid_t pid_ = -1;
+    bool done_ = false;
+    outcome result_;
+};
