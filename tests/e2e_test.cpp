@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <zlib.h>
 
+#include "encode.h"
 #include "httpserver.h"
 #include "watcher.h"
 
@@ -27,24 +27,6 @@ std::string fixture(const std::string &name)
     if (text.empty())
         throw std::runtime_error("missing fixture " + name);
     return text;
-}
-
-std::string encode(const std::string &utf8, const char *to)
-{
-    iconv_t cd = iconv_open(to, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error(std::string("no iconv for ") + to);
-    std::string out(utf8.size() * 4 + 16, '\0');
-    char *in = const_cast<char *>(utf8.data());
-    size_t inleft = utf8.size();
-    char *o = out.data();
-    size_t oleft = out.size();
-    size_t rc = iconv(cd, &in, &inleft, &o, &oleft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1))
-        throw std::runtime_error(std::string("cannot encode in ") + to);
-    out.resize(out.size() - oleft);
-    return out;
 }
 
 std::string gzip(const std::string &data)
