@@ -341,7 +341,7 @@ TEST(watcher, reportsAnAnnouncementThatCannotBeWritten)
     }
 }
 
-TEST(watcher, leavesNoZombieOpenersBehind)
+TEST(watcher, betweenPassesHasWrittenEverythingAndLeftNoZombies)
 {
     // The second answer is held back, so the watcher is still alive, between
     // passes, after its openers have ended.
@@ -351,23 +351,35 @@ TEST(watcher, leavesNoZombieOpenersBehind)
     watcher w(WATCHER);
     ASSERT_EQ(w.opened(4).size(), 4u);
     std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(w.outsofar(), homeout);  // flushed, though the watcher lives on
     EXPECT_EQ(w.zombies(), 0);
     w.stop(SIGTERM);
 }
 
 TEST(watcher, endsAtOnceOnCtrlC)
 {
-    reply held = page(home);
-    held.delayms = 10000;
-    httpserver server(PORT, {page(home), held});
-    watcher w(WATCHER);
-    ASSERT_EQ(w.opened(4).size(), 4u);
-    std::this_thread::sleep_for(1500ms);  // now in the second pass, waiting for the page
-    auto before = std::chrono::steady_clock::now();
-    outcome r = w.stop(SIGINT);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
-    EXPECT_EQ(r.signal, SIGINT);
-    EXPECT_EQ(r.out, homeout);
+    struct {
+        const char *name;
+        std::chrono::milliseconds after;  // how long after the first pass
+    } cases[] = {
+        {"while it waits between passes", 0ms},
+        {"while it waits for the page", 1500ms},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reply held = page(home);
+        held.delayms = 10000;
+        httpserver server(PORT, {page(home), held});
+        watcher w(WATCHER);
+        ASSERT_EQ(w.opened(4).size(), 4u);
+        std::this_thread::sleep_for(c.after);
+        EXPECT_EQ(server.requests().size(), c.after > 0ms ? 2u : 1u);
+        auto before = std::chrono::steady_clock::now();
+        outcome r = w.stop(SIGINT);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
+        EXPECT_EQ(r.signal, SIGINT);
+        EXPECT_EQ(r.out, homeout);
+    }
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ public:
     // The addresses opened so far, once at least `atleast` have been recorded
     // (or a few seconds have passed).
     std::vector<std::string> opened(size_t atleast = 0) const { return opener_.opened(atleast); }
+    // What it has written to standard output so far.
+    std::string outsofar() const { return readfile(dir_ + "/stdout"); }
     // Children of the watcher that have ended but were never reaped.
     int zombies() const;
 
