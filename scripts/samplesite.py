@@ -111,8 +111,8 @@ def main():
     port = int(sys.argv[1]) if len(sys.argv) > 1 else 47380
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     threading.Thread(target=publish, daemon=True).start()
-    print(f"samplesite: serving http://127.0.0.1:{port}/ "
-          f"(a new item every {ADD_EVERY} seconds)", file=sys.stderr, flush=True)
+    print(f"samplesite: serving http://127.0.0.1:{port}/ (a new item in {FIRST_ADD} "
+          f"seconds, then one every {ADD_EVERY})", file=sys.stderr, flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -20,7 +20,8 @@ std::string cleanlink(std::string_view link)
     for (unsigned char c : link) {
         if (c == '\t' || c == '\n' || c == '\r')
             continue;
-        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`') {
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`' ||
+            c == '{' || c == '}') {
             out += '%';
             out += hex[c >> 4];
             out += hex[c & 0xF];

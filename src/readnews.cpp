@@ -8,7 +8,11 @@
 
 namespace {
 
+#if LIBXML_VERSION >= 21200
+void quiet(void *, const xmlError *) {}
+#else
 void quiet(void *, xmlErrorPtr) {}
+#endif
 
 // The text of an attribute or text node, as the parser produced it.
 std::string entry(xmlNode *node)

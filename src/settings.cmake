@@ -6,8 +6,9 @@ function(newswatch_checksettings eduurl wait keywords)
       "of scheme, host and optional port only (no path, no trailing slash), "
       "such as http://www.example.com; got '${eduurl}'")
   endif()
-  if(NOT wait MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "newswatch: the wait must be a whole number of seconds; got '${wait}'")
+  if(NOT wait MATCHES "^(0|[1-9][0-9]?[0-9]?[0-9]?[0-9]?[0-9]?[0-9]?[0-9]?[0-9]?)$")
+    message(FATAL_ERROR "newswatch: the wait must be a whole number of seconds, "
+      "written without leading zeros, below 1000000000; got '${wait}'")
   endif()
   if(keywords STREQUAL "")
     message(FATAL_ERROR "newswatch: the keyword list is empty")

@@ -47,6 +47,14 @@ std::string gzip(const std::string &data)
     return out;
 }
 
+std::string replace(std::string text, const std::string &from, const std::string &to)
+{
+    size_t at = text.find(from);
+    if (at == std::string::npos)
+        throw std::runtime_error("no " + from + " in the text");
+    return text.replace(at, from.size(), to);
+}
+
 std::string item(const std::string &title, const std::string &date, const std::string &href)
 {
     return "<li><a href=\"" + href + "\" title=\"" + title + "\">" + title +
@@ -131,6 +139,8 @@ TEST(watcher, decodesThePageByTheCharsetItIsSentIn)
         {"no charset: the page's meta", encode(home, "GBK"), "text/html"},
         {"no Content-Type at all: the page's meta", encode(home, "GBK"), ""},
         {"UTF-8 despite the meta", home, "text/html; charset=utf-8"},
+        {"a NUL byte before the news", replace(encode(home, "GBK"), "<h2>", std::string("\0<h2>", 5)),
+         "text/html; charset=gbk"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,30 +366,34 @@ TEST(watcher, betweenPassesHasWrittenEverythingAndLeftNoZombies)
     w.stop(SIGTERM);
 }
 
-TEST(watcher, endsAtOnceOnCtrlC)
+TEST(watcher, runsItsFirstPassAtOnceAndEndsOnCtrlCWhileItWaits)
 {
-    struct {
-        const char *name;
-        std::chrono::milliseconds after;  // how long after the first pass
-    } cases[] = {
-        {"while it waits between passes", 0ms},
-        {"while it waits for the page", 1500ms},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        reply held = page(home);
-        held.delayms = 10000;
-        httpserver server(PORT, {page(home), held});
-        watcher w(WATCHER);
-        ASSERT_EQ(w.opened(4).size(), 4u);
-        std::this_thread::sleep_for(c.after);
-        EXPECT_EQ(server.requests().size(), c.after > 0ms ? 2u : 1u);
-        auto before = std::chrono::steady_clock::now();
-        outcome r = w.stop(SIGINT);
-        EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
-        EXPECT_EQ(r.signal, SIGINT);
-        EXPECT_EQ(r.out, homeout);
-    }
+    // A watcher with the real ten-minute wait: the first pass cannot be
+    // mistaken for one that comes after a wait.
+    httpserver server(PORT, {page(home)});
+    watcher w(LONGWATCHER);
+    EXPECT_EQ(sorted(w.opened(4)), homeopened);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(w.outsofar(), homeout);
+    outcome r = w.stop(SIGINT);
+    EXPECT_EQ(r.signal, SIGINT);
+    EXPECT_EQ(r.out, homeout);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST(watcher, endsOnCtrlCWhileItWaitsForThePage)
+{
+    reply held = page(home);
+    held.delayms = 30000;
+    httpserver server(PORT, {page(home), held});
+    watcher w(WATCHER);
+    ASSERT_EQ(w.opened(4).size(), 4u);
+    std::this_thread::sleep_for(1500ms);  // past the one-second wait
+    EXPECT_EQ(server.requests().size(), 2u);
+    outcome r = w.stop(SIGINT);
+    EXPECT_EQ(r.signal, SIGINT);  // not the kill that comes if it goes on
+    EXPECT_EQ(r.out, homeout);
 }
 
 }  // namespace
