@@ -1,7 +1,6 @@
 #include "decodepage.h"
 
 #include <optional>
-#include <utility>
 
 #include "encodinglabel.h"
 #include "toutf8.h"
@@ -188,23 +187,6 @@ std::string metaencoding(std::string_view s, size_t &i)
     return encoding;
 }
 
-// The HTML parser stops reading at a NUL, and the rest of the page would be
-// lost; a browser shows U+FFFD in its place and reads on.
-std::string withoutnul(std::string text)
-{
-    if (text.find('\0') == text.npos)
-        return text;
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (char c : text) {
-        if (c == '\0')
-            out += replacementchar;
-        else
-            out += c;
-    }
-    return out;
-}
-
 bool isletter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -272,12 +254,11 @@ std::string metacharset(std::string_view s)
 
 std::string decodepage(std::string_view body, std::string_view contenttype)
 {
-    std::optional<std::string> text = decodeas(body, encodingforlabel(charsetparam(contenttype)));
-    if (!text)
-        text = decodeas(body, bomencoding(body));
-    if (!text)
-        text = decodeas(body, metacharset(body.substr(0, 1024)));
-    if (!text)
-        text = validutf8(body);
-    return withoutnul(std::move(*text));
+    if (auto text = decodeas(body, encodingforlabel(charsetparam(contenttype))))
+        return *text;
+    if (auto text = decodeas(body, bomencoding(body)))
+        return *text;
+    if (auto text = decodeas(body, metacharset(body.substr(0, 1024))))
+        return *text;
+    return validutf8(body);
 }

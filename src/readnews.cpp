@@ -5,6 +5,7 @@
 
 #include "config.h"
 #include "handles.h"
+#include "utf8.h"
 
 namespace {
 
@@ -13,6 +14,21 @@ void quiet(void *, const xmlError *) {}
 #else
 void quiet(void *, xmlErrorPtr) {}
 #endif
+
+// The page with each NUL made U+FFFD, as a browser reads it: the parser
+// would stop at the first NUL and lose the rest of the page.
+std::string withoutnul(std::string_view page)
+{
+    std::string out;
+    out.reserve(page.size() + 16);
+    for (char c : page) {
+        if (c == '\0')
+            out += replacementchar;
+        else
+            out += c;
+    }
+    return out;
+}
 
 // The text of an attribute or text node, as the parser produced it.
 std::string entry(xmlNode *node)
@@ -49,6 +65,11 @@ std::vector<std::string> query(xmlXPathContext *ctxt, const char *expression)
 
 newslist readnews(std::string_view page)
 {
+    std::string cleaned;
+    if (page.find('\0') != page.npos) {
+        cleaned = withoutnul(page);
+        page = cleaned;
+    }
     if (page.size() > INT_MAX)
         throw std::runtime_error("read page: the page is too large to parse");
 

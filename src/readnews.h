@@ -6,5 +6,6 @@
 
 // Reads the news list out of a page (UTF-8 text) with libxml2's HTML parser:
 // every title, date and link in the news column, each list in document
-// order. Throws if no document with a root element can be built.
+// order. A NUL in the page reads as U+FFFD. Throws if no document with a
+// root element can be built.
 newslist readnews(std::string_view page);

@@ -109,8 +109,6 @@ TEST(decodepage, putsTheReplacementCharacterForWhatDoesNotDecode)
         {"past U+10FFFF", "\xF4\x90\x80\x80", "", fffd + fffd + fffd + fffd},
         {"overlong slash", "\xC0\xAF", "", fffd + fffd},
         {"cut off at the end", "\xE9\xAB", "", fffd},
-        {"NUL, which would stop the parser", std::string("a\0b", 3), "text/html; charset=gbk",
-         "a" + fffd + "b"},
         {"UTF-16 odd byte at the end", std::string("\xFF\xFE" "a\0b", 5), "", "a" + fffd},
     };
     for (const auto &c : cases)

@@ -80,6 +80,9 @@ TEST(readnews, readsTheNewsColumnInDocumentOrder)
         {"the page's own charset is not obeyed",
          "<meta charset=\"big5\"><ul id=\"news-left\">" + item("高职", "d", "/1") + "</ul>",
          {"高职"}, {"d"}, {"/1"}},
+        {"a NUL does not stop the parser",
+         std::string("<p>a\0b</p>", 11) + homepage(item(std::string("高\0职", 7), "d", "/1")),
+         {"高\xEF\xBF\xBD职"}, {"d"}, {"/1"}},
         {"raw control characters come through as they are",
          homepage(item("a\x1B[31mb", "d", "/1")), {"a\x1B[31mb"}, {"d"}, {"/1"}},
     };
