@@ -49,18 +49,15 @@ std::string fetchpage()
     CURL *c = curl.get();
     setopt(c, CURLOPT_URL, eduurl);
     setopt(c, CURLOPT_HTTPHEADER, requestheaders.get());
-#if LIBCURL_VERSION_NUM >= 0x075500
+#if LIBCURL_VERSION_NUM >= 0x075500  // 7.85 named protocols by text
     setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
     setopt(c, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    setopt(c, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
     setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     setopt(c, CURLOPT_MAXREDIRS, maxredirects);
-#if LIBCURL_VERSION_NUM >= 0x075500
-    setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#else
-    setopt(c, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
     setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // whatever this libcurl can inflate
     setopt(c, CURLOPT_CONNECTTIMEOUT, connecttimeout);
     setopt(c, CURLOPT_TIMEOUT, fetchtimeout);

@@ -6,7 +6,8 @@ function(newswatch_checksettings eduurl wait keywords)
       "of scheme, host and optional port only (no path, no trailing slash), "
       "such as http://www.example.com; got '${eduurl}'")
   endif()
-  if(NOT wait MATCHES "^(0|[1-9][0-9]?[0-9]?[0-9]?[0-9]?[0-9]?[0-9]?[0-9]?[0-9]?)$")
+  string(LENGTH "${wait}" digits)
+  if(NOT wait MATCHES "^(0|[1-9][0-9]*)$" OR digits GREATER 9)
     message(FATAL_ERROR "newswatch: the wait must be a whole number of seconds, "
       "written without leading zeros, below 1000000000; got '${wait}'")
   endif()

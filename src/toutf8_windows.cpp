@@ -3,7 +3,6 @@
 #include "toutf8.h"
 
 #include <climits>
-#include <cstring>
 
 #include <windows.h>
 
@@ -25,10 +24,10 @@ unsigned codepage(const std::string &encoding)
         {"windows-1250", 1250},   {"windows-1251", 1251},   {"windows-1252", 1252},
         {"windows-1253", 1253},   {"windows-1254", 1254},   {"windows-1255", 1255},
         {"windows-1256", 1256},   {"windows-1257", 1257},   {"windows-1258", 1258},
-        // the GB18030 code page decodes everything that GBK labels name
-        {"x-mac-cyrillic", 10017}, {"GBK", 54936},            {"gb18030", 54936},
-        {"Big5", 950},            {"EUC-JP", 20932},        {"ISO-2022-JP", 50220},
-        {"Shift_JIS", 932},       {"EUC-KR", 949},
+        {"x-mac-cyrillic", 10017}, {"Big5", 950},           {"EUC-JP", 20932},
+        {"ISO-2022-JP", 50220},   {"Shift_JIS", 932},       {"EUC-KR", 949},
+        {"gb18030", 54936},
+        {"GBK", 54936},  // the GB18030 code page decodes all that GBK labels name
     };
     for (const auto &p : pages)
         if (encoding == p.name)
