@@ -7,17 +7,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include "encode.h"
 #include "httpserver.h"
+#include "process.h"
 #include "watcher.h"
-
-extern char **environ;
 
 namespace {
 
@@ -228,30 +223,11 @@ TEST(watcher, endsWhenARedirectLeadsNowhereItMayGo)
     }
 }
 
-// Runs a helper program to its end; true if it exited with 0.
-bool runtoend(std::vector<std::string> args)
-{
-    std::vector<char *> argv;
-    for (auto &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    int status = 0;
-    return rc == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 TEST(watcher, refusesAnHttpsServerWhoseCertificateItCannotTrust)
 {
     // An https server with a self-signed certificate, reached by a redirect.
-    openerstub scratch;  // a fresh folder, removed at the end
-    std::string cert = scratch.dir() + "/cert.pem", key = scratch.dir() + "/key.pem";
+    tempdir scratch;
+    std::string cert = scratch.path() + "/cert.pem", key = scratch.path() + "/key.pem";
     ASSERT_TRUE(runtoend({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
                           "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
                           "-keyout", key, "-out", cert}));
@@ -264,24 +240,19 @@ TEST(watcher, refusesAnHttpsServerWhoseCertificateItCannotTrust)
         "c.load_cert_chain('" + cert + "', '" + key + "')\n"
         "s.socket = c.wrap_socket(s.socket, server_side=True)\n"
         "s.serve_forever()\n";
-    char *argv[] = {const_cast<char *>("python3"), const_cast<char *>("-c"), script.data(), nullptr};
-    pid_t tls;
-    ASSERT_EQ(posix_spawnp(&tls, "python3", nullptr, nullptr, argv, environ), 0);
+    background tls({"python3", "-c", script});
     bool listening = false;
     for (int i = 0; i < 100 && !listening; ++i) {
         std::this_thread::sleep_for(50ms);
         listening = runtoend({"python3", "-c", "import socket; socket.create_connection(('127.0.0.1', " +
                                                    std::to_string(tlsport) + "))"});
     }
+    ASSERT_TRUE(listening);
 
     std::string https = "https://127.0.0.1:" + std::to_string(tlsport) + "/";
     httpserver server(PORT, {response(302, {{"Location", https}}, "")});
     watcher w(WATCHER);
     outcome r = w.finish();
-    ::kill(tls, SIGTERM);
-    ::waitpid(tls, nullptr, 0);
-
-    ASSERT_TRUE(listening);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.exitstatus, 1);
     EXPECT_EQ(r.err.rfind("newswatch: fetch " + root + ": ", 0), 0u) << r.err;

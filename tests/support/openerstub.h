@@ -6,20 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "process.h"
+
 class openerstub {
 public:
     openerstub();
-    ~openerstub();
     openerstub(const openerstub &) = delete;
     openerstub &operator=(const openerstub &) = delete;
 
-    const std::string &dir() const { return dir_; }
+    const std::string &dir() const { return dir_.path(); }
     // The addresses recorded so far, once at least `atleast` are there (or a
     // few seconds have passed).
     std::vector<std::string> opened(size_t atleast = 0) const;
 
 private:
-    std::string dir_;
+    tempdir dir_;
 };
-
-std::string readfile(const std::string &path);

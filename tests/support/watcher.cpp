@@ -19,8 +19,6 @@ extern char **environ;
 
 watcher::watcher(const std::string &program, outputto out)
 {
-    dir_ = opener_.dir();
-
     // The child's environment: the stand-in opener first on PATH, and no
     // proxy between it and the loopback server.
     std::vector<std::string> env;
@@ -35,18 +33,15 @@ watcher::watcher(const std::string &program, outputto out)
         env.push_back(var);
     }
     const char *path = std::getenv("PATH");
-    env.push_back("PATH=" + dir_ + ":" + (path ? path : "/usr/bin:/bin"));
-    std::vector<char *> envp;
-    for (auto &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    env.push_back("PATH=" + opener_.dir() + ":" + (path ? path : "/usr/bin:/bin"));
+    std::vector<char *> envp = cstrings(env);
 
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
     int pipefd[2] = {-1, -1};
     if (out == outputto::file) {
-        posix_spawn_file_actions_addopen(&files, 1, (dir_ + "/stdout").c_str(),
+        posix_spawn_file_actions_addopen(&files, 1, (opener_.dir() + "/stdout").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     } else if (out == outputto::devfull) {
         posix_spawn_file_actions_addopen(&files, 1, "/dev/full", O_WRONLY, 0);
@@ -57,7 +52,7 @@ watcher::watcher(const std::string &program, outputto out)
         posix_spawn_file_actions_addclose(&files, pipefd[0]);
         posix_spawn_file_actions_addclose(&files, pipefd[1]);
     }
-    posix_spawn_file_actions_addopen(&files, 2, (dir_ + "/stderr").c_str(),
+    posix_spawn_file_actions_addopen(&files, 2, (opener_.dir() + "/stderr").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
     int rc = posix_spawn(&pid_, program.c_str(), &files, nullptr, argv, envp.data());
@@ -94,8 +89,8 @@ outcome watcher::finish(int seconds)
     done_ = true;
     result_.exitstatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    result_.out = readfile(dir_ + "/stdout");
-    result_.err = readfile(dir_ + "/stderr");
+    result_.out = readfile(opener_.dir() + "/stdout");
+    result_.err = readfile(opener_.dir() + "/stderr");
     return result_;
 }
 

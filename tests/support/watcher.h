@@ -33,13 +33,12 @@ public:
     // (or a few seconds have passed).
     std::vector<std::string> opened(size_t atleast = 0) const { return opener_.opened(atleast); }
     // What it has written to standard output so far.
-    std::string outsofar() const { return readfile(dir_ + "/stdout"); }
+    std::string outsofar() const { return readfile(opener_.dir() + "/stdout"); }
     // Children of the watcher that have ended but were never reaped.
     int zombies() const;
 
 private:
-    openerstub opener_;
-    std::string dir_;
+    openerstub opener_;  // its folder also holds the watcher's output
     pid_t pid_ = -1;
     bool done_ = false;
     outcome result_;

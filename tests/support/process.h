@@ -1,0 +1,43 @@
+// Helpers for the tests' own child processes and scratch folders.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// A fresh folder under /tmp, removed with everything in it when this goes.
+class tempdir {
+public:
+    tempdir();
+    ~tempdir();
+    tempdir(const tempdir &) = delete;
+    tempdir &operator=(const tempdir &) = delete;
+
+    const std::string &path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The strings as a null-terminated array, as exec and posix_spawn take them.
+std::vector<char *> cstrings(std::vector<std::string> &strings);
+
+// Runs a program found on PATH to its end, its output discarded; true if it
+// exited with status 0.
+bool runtoend(std::vector<std::string> args);
+
+// A program found on PATH, running until this goes; then it is killed and
+// reaped.
+class background {
+public:
+    explicit background(std::vector<std::string> args);
+    ~background();
+    background(const background &) = delete;
+    background &operator=(const background &) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
+std::string readfile(const std::string &path);
