@@ -1,17 +1,19 @@
 #!/bin/sh
 # Installs what is missing, builds newswatch and runs the whole test suite:
 # once as it ships, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The first build also compiles the benchmarks, so that they keep building.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh libbenchmark-dev
 
 jobs=$(nproc 2>/dev/null || echo 2)
 for variant in plain sanitize; do
     dir=build-test-$variant
-    sanitize=OFF
-    [ "$variant" = sanitize ] && sanitize=ON
+    sanitize=OFF bench=ON
+    [ "$variant" = sanitize ] && sanitize=ON bench=OFF
     echo "== $variant build" >&2
-    cmake -S . -B "$dir" -DNEWSWATCH_SANITIZE=$sanitize -DNEWSWATCH_TESTS=ON >/dev/null
+    cmake -S . -B "$dir" -DNEWSWATCH_SANITIZE=$sanitize -DNEWSWATCH_BENCH=$bench \
+        -DNEWSWATCH_TESTS=ON >/dev/null
     cmake --build "$dir" -j "$jobs"
     echo "== $variant tests" >&2
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \

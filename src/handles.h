@@ -23,3 +23,5 @@ using htmlctxtptr = std::unique_ptr<htmlParserCtxt, freewith<htmlFreeParserCtxt>
 using xmldocptr = std::unique_ptr<xmlDoc, freewith<xmlFreeDoc>>;
 using xpathctxtptr = std::unique_ptr<xmlXPathContext, freewith<xmlXPathFreeContext>>;
 using xpathobjptr = std::unique_ptr<xmlXPathObject, freewith<xmlXPathFreeObject>>;
+using xpathcompptr = std::unique_ptr<xmlXPathCompExpr, freewith<xmlXPathFreeCompExpr>>;
+using nodesetptr = std::unique_ptr<xmlNodeSet, freewith<xmlXPathFreeNodeSet>>;

@@ -2,6 +2,9 @@
 
 #include <climits>
 #include <stdexcept>
+#include <string_view>
+
+#include <libxml/xpathInternals.h>
 
 #include "config.h"
 #include "handles.h"
@@ -46,18 +49,77 @@ std::string entry(xmlNode *node)
     return value;
 }
 
-std::vector<std::string> query(xmlXPathContext *ctxt, const char *expression)
+// The length of the step that selects the news column, //*[@id="<columnid>"]/,
+// at the start of an expression; 0 if it does not start so.
+constexpr size_t columnstep(std::string_view expression)
 {
-    xpathobjptr result(xmlXPathEvalExpression(BAD_CAST expression, ctxt));
-    if (!result)
-        throw std::runtime_error(std::string("read page: cannot evaluate ") + expression);
-    std::vector<std::string> entries;
-    if (result->type == XPATH_NODESET && result->nodesetval) {
-        xmlNodeSet *nodes = result->nodesetval;
-        entries.reserve(nodes->nodeNr);
-        for (int i = 0; i < nodes->nodeNr; ++i)
-            entries.push_back(entry(nodes->nodeTab[i]));
+    std::string_view before = "//*[@id=\"", id = columnid, after = "\"]/";
+    if (expression.substr(0, before.size()) != before ||
+        expression.substr(before.size(), id.size()) != id ||
+        expression.substr(before.size() + id.size(), after.size()) != after)
+        return 0;
+    return before.size() + id.size() + after.size();
+}
+static_assert(columnstep(titlexpath) && columnstep(titletimexpath) && columnstep(urlsxpath),
+              "each list is read from the news column");
+
+// The news column: every element whose id is columnid, in document order.
+// XPath would test each element of the page with the whole machinery of a
+// predicate, which costs a third as much as the parse itself; this walk
+// costs next to nothing. It goes by the sibling and parent links, so that
+// however deep a page nests it needs no stack.
+std::vector<xmlNode *> newscolumn(xmlDoc *doc)
+{
+    std::vector<xmlNode *> found;
+    xmlNode *top = reinterpret_cast<xmlNode *>(doc);
+    xmlNode *node = doc->children;
+    while (node) {
+        if (node->type == XML_ELEMENT_NODE) {
+            for (xmlAttr *a = node->properties; a; a = a->next) {
+                if (!a->ns && xmlStrEqual(a->name, BAD_CAST "id") &&
+                    entry(reinterpret_cast<xmlNode *>(a)) == columnid) {
+                    found.push_back(node);
+                    break;
+                }
+            }
+            if (node->children) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node != top && !node->next)
+            node = node->parent;
+        node = node == top ? nullptr : node->next;
     }
+    return found;
+}
+
+// What an expression selects, in document order: the rest of it after the
+// column step, evaluated by XPath from each column element, taken together,
+// which is what the whole expression selects.
+std::vector<std::string> query(xmlXPathContext *ctxt, const std::vector<xmlNode *> &columns,
+                               const char *expression)
+{
+    xpathcompptr rest(xmlXPathCompile(BAD_CAST(expression + columnstep(expression))));
+    nodesetptr found(xmlXPathNodeSetCreate(nullptr));
+    if (!rest || !found)
+        throw std::runtime_error(std::string("read page: cannot evaluate ") + expression);
+    for (xmlNode *column : columns) {
+        ctxt->node = column;
+        xpathobjptr result(xmlXPathCompiledEval(rest.get(), ctxt));
+        if (!result)
+            throw std::runtime_error(std::string("read page: cannot evaluate ") + expression);
+        if (result->type == XPATH_NODESET && result->nodesetval &&
+            !xmlXPathNodeSetMerge(found.get(), result->nodesetval))
+            throw std::runtime_error("read page: out of memory");
+    }
+    if (columns.size() > 1)
+        xmlXPathNodeSetSort(found.get());
+
+    std::vector<std::string> entries;
+    entries.reserve(found->nodeNr);
+    for (int i = 0; i < found->nodeNr; ++i)
+        entries.push_back(entry(found->nodeTab[i]));
     return entries;
 }
 
@@ -93,9 +155,10 @@ newslist readnews(std::string_view page)
     xpathctxtptr ctxt(xmlXPathNewContext(doc.get()));
     if (!ctxt)
         throw std::runtime_error("read page: cannot create an XPath context");
+    std::vector<xmlNode *> columns = newscolumn(doc.get());
     newslist news;
-    news.title = query(ctxt.get(), titlexpath);
-    news.titletime = query(ctxt.get(), titletimexpath);
-    news.urls = query(ctxt.get(), urlsxpath);
+    news.title = query(ctxt.get(), columns, titlexpath);
+    news.titletime = query(ctxt.get(), columns, titletimexpath);
+    news.urls = query(ctxt.get(), columns, urlsxpath);
     return news;
 }

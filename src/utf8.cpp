@@ -1,6 +1,27 @@
 #include "utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
+
+// True if the eight bytes at p are all ASCII: the bulk of any page, passed
+// over eight at a time.
+bool ascii8(const char *p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080u) == 0;
+}
+
+// True if s[i] starts a well-formed three-byte sequence whose lead byte
+// allows any continuation bytes: E1 to EC, which hold the CJK ideographs.
+bool commonthree(std::string_view s, size_t i)
+{
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    return s.size() - i >= 3 && byte(i) >= 0xE1 && byte(i) <= 0xEC && (byte(i + 1) & 0xC0) == 0x80 &&
+           (byte(i + 2) & 0xC0) == 0x80;
+}
 
 // Length of the well-formed sequence at s[i], or 0 if there is none; in that
 // case *bad is the length of the maximal subpart to replace (at least 1).
@@ -46,6 +67,14 @@ std::string validutf8(std::string_view s)
     out.reserve(s.size());
     size_t i = 0, copied = 0;
     while (i < s.size()) {
+        if (s.size() - i >= 8 && ascii8(s.data() + i)) {
+            i += 8;
+            continue;
+        }
+        if (commonthree(s, i)) {
+            i += 3;
+            continue;
+        }
         size_t bad = 0;
         size_t len = sequence(s, i, &bad);
         if (len) {

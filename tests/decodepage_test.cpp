@@ -109,6 +109,10 @@ TEST(decodepage, putsTheReplacementCharacterForWhatDoesNotDecode)
         {"past U+10FFFF", "\xF4\x90\x80\x80", "", fffd + fffd + fffd + fffd},
         {"overlong slash", "\xC0\xAF", "", fffd + fffd},
         {"cut off at the end", "\xE9\xAB", "", fffd},
+        {"a bad byte after eight plain ones", "abcdefgh\x80ijklmnop", "", "abcdefgh" + fffd + "ijklmnop"},
+        {"a bad byte among eight", "abcdefg\xFFhijklmn", "", "abcdefg" + fffd + "hijklmn"},
+        {"a CJK character, then one cut short", "\xE9\xAB\x98\xE9\xAB", "", "\xE9\xAB\x98" + fffd},
+        {"a CJK lead before plain letters", "\xE9" "AB\xE9\xAB\x98", "", fffd + "AB\xE9\xAB\x98"},
         {"UTF-16 odd byte at the end", std::string("\xFF\xFE" "a\0b", 5), "", "a" + fffd},
     };
     for (const auto &c : cases)

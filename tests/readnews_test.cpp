@@ -28,6 +28,14 @@ std::string homepage(const std::string &items)
            "</div><table><tr><td>版权</td></tr></table></body></html>";
 }
 
+std::string repeated(const std::string &s, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += s;
+    return out;
+}
+
 TEST(readnews, readsTheNewsColumnInDocumentOrder)
 {
     struct {
@@ -49,6 +57,17 @@ TEST(readnews, readsTheNewsColumnInDocumentOrder)
         {"any element can be the column, and two columns both count",
          "<div id=\"news-left\">" + item("一", "d1", "/1") + "</div><p>x</p><ol id=\"news-left\">" +
              item("二", "d2", "/2") + "</ol>",
+         {"一", "二"}, {"d1", "d2"}, {"/1", "/2"}},
+        {"a column inside a column gives each item once, in page order",
+         "<div id=\"news-left\">" + item("二", "d2", "/2") + "<ul id=\"news-left\">" +
+             item("一", "d1", "/1") + "</ul>" + item("三", "d3", "/3") + "</div>",
+         {"二", "一", "三"}, {"d2", "d1", "d3"}, {"/2", "/1", "/3"}},
+        {"an id in capitals or written with a reference names the column",
+         "<ul ID=\"news&#45;left\">" + item("一", "d1", "/1") + "</ul>", {"一"}, {"d1"}, {"/1"}},
+        {"a column under two hundred nested elements",
+         "<html><body>" + repeated("<div>", 200) + "<ul id=\"news-left\">" +
+             item("一", "d1", "/1") + "</ul>" + repeated("</div>", 200) + "<ol id=\"news-left\">" +
+             item("二", "d2", "/2") + "</ol></body></html>",
          {"一", "二"}, {"d1", "d2"}, {"/1", "/2"}},
         {"a link without a title shifts the titles",
          homepage("<li><a href=\"/1\">x</a><span><span>s</span><span>d1</span></span></li>" +

@@ -52,7 +52,14 @@ reply page(const std::string &body, const std::string &contenttype)
     return response(200, {{"Content-Type", contenttype}}, body);
 }
 
-httpserver::httpserver(int port, std::vector<reply> script) : script_(std::move(script))
+httpserver::httpserver(int port, std::vector<reply> script)
+    : httpserver(port, [script = std::move(script)](size_t n) {
+          return n < script.size() ? script[n] : page("");
+      })
+{
+}
+
+httpserver::httpserver(int port, replyfor replies) : replies_(std::move(replies))
 {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0)
@@ -122,7 +129,7 @@ void httpserver::answer(int fd)
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back({head.substr(0, head.find("\r\n\r\n") + 2),
                              std::chrono::steady_clock::now()});
-        r = next_ < script_.size() ? script_[next_++] : page("");
+        r = replies_(next_++);
     }
     for (int waited = 0; waited < r.delayms && !stop_; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

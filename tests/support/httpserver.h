@@ -1,11 +1,13 @@
-// A small HTTP server on loopback for the end-to-end tests: it answers each
-// connection with the next scripted reply, byte for byte, and then closes it.
-// Once the script runs out it answers with an empty body, which ends the
-// watcher through its own failure path.
+// A small HTTP server on loopback for the end-to-end tests and benchmarks: it
+// answers each connection with the next scripted reply, byte for byte, and
+// then closes it. Once the script runs out it answers with an empty body,
+// which ends the watcher through its own failure path.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,9 +31,14 @@ reply response(int status, const headerlist &headers, const std::string &body);
 // A page served with "Content-Type: <contenttype>".
 reply page(const std::string &body, const std::string &contenttype = "text/html; charset=utf-8");
 
+// The reply to the n-th connection, counting from 0. It is called on the
+// server's thread while the client waits for its answer.
+using replyfor = std::function<reply(size_t n)>;
+
 class httpserver {
 public:
     httpserver(int port, std::vector<reply> script);
+    httpserver(int port, replyfor replies);
     ~httpserver();
     httpserver(const httpserver &) = delete;
     httpserver &operator=(const httpserver &) = delete;
@@ -43,7 +50,7 @@ private:
     void answer(int fd);
 
     int listener_ = -1;
-    std::vector<reply> script_;
+    replyfor replies_;
     size_t next_ = 0;
     std::vector<request> requests_;
     std::mutex mutex_;

@@ -1,0 +1,14 @@
+// The pages the benchmarks read, made once per run.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+inline constexpr size_t kb30 = 30 * 1024, mb1 = 1024 * 1024, mb16 = 16 * 1024 * 1024;
+
+// newspage(bytes), kept for the rest of the run.
+const std::string &pageof(size_t bytes);
+// The same page encoded in GBK, as the watched site sends it.
+const std::string &gbkpageof(size_t bytes);
+// "30KB", "1MB", "16MB".
+std::string sizename(size_t bytes);

@@ -1,0 +1,68 @@
+// A whole pass (fetch, decode, read, announce nothing) against a loopback
+// server, beside the same fetch with libcurl alone.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "announcenew.h"
+#include "benchmarks.h"
+#include "config.h"
+#include "fetchpage.h"
+#include "handles.h"
+#include "httpserver.h"
+#include "pages.h"
+#include "readnews.h"
+
+namespace {
+
+// The site, serving the 1 MB page on every request, for as long as the run.
+void serve()
+{
+    static std::unique_ptr<httpserver> site;
+    if (!site) {
+        reply r = page(pageof(mb1));
+        site = std::make_unique<httpserver>(BENCHPORT, [r](size_t) { return r; });
+    }
+}
+
+size_t keep(char *, size_t size, size_t count, void *body)
+{
+    *static_cast<size_t *>(body) += size * count;
+    return size * count;
+}
+
+// The fetch alone: one GET of the site root with a new handle, as each pass
+// makes one.
+size_t fetchonly()
+{
+    curlptr curl(curl_easy_init());
+    size_t got = 0;
+    curl_easy_setopt(curl.get(), CURLOPT_URL, eduurl);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, keep);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &got);
+    if (curl_easy_perform(curl.get()) != CURLE_OK)
+        throw std::runtime_error("fetch failed");
+    return got;
+}
+
+}  // namespace
+
+void registerpass()
+{
+    benchmark::RegisterBenchmark("fetch/1MB", [](benchmark::State &state) {
+        serve();
+        for (auto _ : state)
+            benchmark::DoNotOptimize(fetchonly());
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pass/1MB", [](benchmark::State &state) {
+        serve();
+        newslist first = readnews(fetchpage());
+        announced alll(first.title.begin(), first.title.end());
+        size_t before = alll.size();
+        for (auto _ : state)
+            announcenew(readnews(fetchpage()), alll);
+        if (alll.size() != before)
+            state.SkipWithError("a title was announced");
+    })->Unit(benchmark::kMillisecond);
+}
