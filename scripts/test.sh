@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds newswatch and runs the whole test suite:
-# once as it ships, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once as it ships, once under AddressSanitizer and UndefinedBehaviorSanitizer
+# (with LeakSanitizer, which checks the soak's long run at its exit); then
+# runs each fuzz target for a minute.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -17,3 +19,5 @@ for variant in plain sanitize; do
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
+
+scripts/fuzz.sh 60
