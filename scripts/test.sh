@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds newswatch and runs the whole test suite:
-# once as it ships, once under AddressSanitizer and UndefinedBehaviorSanitizer.
-# The first build also compiles the benchmarks, so that they keep building.
+# once as it ships, once under AddressSanitizer and UndefinedBehaviorSanitizer
+# (with LeakSanitizer, which checks the soak's long run at its exit); then
+# runs each fuzz target for a minute. The first build also compiles the
+# benchmarks, so that they keep building.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh libbenchmark-dev
@@ -19,3 +21,5 @@ for variant in plain sanitize; do
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
+
+scripts/fuzz.sh 60

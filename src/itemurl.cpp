@@ -4,22 +4,13 @@
 
 namespace {
 
-// What a browser does to an href before it parses it: drop leading and
-// trailing blanks and controls and every tab and line break, and
-// percent-encode what may not stand in an address as it is.
-std::string cleanlink(std::string_view link)
+// Percent-encodes what may not stand in an address as it is: blanks,
+// controls, non-ASCII bytes and a few marks.
+std::string escaped(std::string_view text)
 {
-    auto droppable = [](unsigned char c) { return c <= 0x20; };
-    while (!link.empty() && droppable(link.front()))
-        link.remove_prefix(1);
-    while (!link.empty() && droppable(link.back()))
-        link.remove_suffix(1);
-
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
-    for (unsigned char c : link) {
-        if (c == '\t' || c == '\n' || c == '\r')
-            continue;
+    for (unsigned char c : text) {
         if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`' ||
             c == '{' || c == '}') {
             out += '%';
@@ -30,6 +21,24 @@ std::string cleanlink(std::string_view link)
         }
     }
     return out;
+}
+
+// What a browser does to an href before it parses it: drop leading and
+// trailing blanks and controls and every tab and line break, and
+// percent-encode the rest.
+std::string cleanlink(std::string_view link)
+{
+    auto droppable = [](unsigned char c) { return c <= 0x20; };
+    while (!link.empty() && droppable(link.front()))
+        link.remove_prefix(1);
+    while (!link.empty() && droppable(link.back()))
+        link.remove_suffix(1);
+
+    std::string kept;
+    for (char c : link)
+        if (c != '\t' && c != '\n' && c != '\r')
+            kept += c;
+    return escaped(kept);
 }
 
 }  // namespace
@@ -52,5 +61,8 @@ std::string itemurl(std::string_view root, std::string_view link)
     if (curl_url_get(url.get(), CURLUPART_URL, &part, 0) != CURLUE_OK)
         return "";
     curlstrptr resolved(part);
-    return resolved.get();
+    // libcurl hands the host name back percent-decoded, raw bytes and all;
+    // a browser decodes it again, so encoding it keeps the same address for
+    // the browser and plain ASCII for the opener.
+    return escaped(resolved.get());
 }

@@ -18,13 +18,18 @@ void quiet(void *, const xmlError *) {}
 void quiet(void *, xmlErrorPtr) {}
 #endif
 
-// The page with each NUL made U+FFFD, as a browser reads it: the parser
-// would stop at the first NUL and lose the rest of the page.
-std::string withoutnul(std::string_view page)
+// The page as a browser reads it: each NUL, and each sequence that is not
+// well-formed UTF-8, made U+FFFD. The parser would stop at the first NUL and
+// lose the rest of the page; a broken sequence it reads as Latin-1, or lets
+// through into an entry as it is.
+std::string browsertext(std::string_view page)
 {
+    std::string text = validutf8(page);
+    if (text.find('\0') == text.npos)
+        return text;
     std::string out;
-    out.reserve(page.size() + 16);
-    for (char c : page) {
+    out.reserve(text.size() + 16);
+    for (char c : text) {
         if (c == '\0')
             out += replacementchar;
         else
@@ -127,10 +132,10 @@ std::vector<std::string> query(xmlXPathContext *ctxt, const std::vector<xmlNode 
 
 newslist readnews(std::string_view page)
 {
-    std::string cleaned;
-    if (page.find('\0') != page.npos) {
-        cleaned = withoutnul(page);
-        page = cleaned;
+    std::string text;
+    if (!wellformed(page) || page.find('\0') != page.npos) {
+        text = browsertext(page);
+        page = text;
     }
     if (page.size() > INT_MAX)
         throw std::runtime_error("read page: the page is too large to parse");

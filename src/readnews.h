@@ -6,6 +6,7 @@
 
 // Reads the news list out of a page (UTF-8 text) with libxml2's HTML parser:
 // every title, date and link in the news column, each list in document
-// order. A NUL in the page reads as U+FFFD. Throws if no document with a
-// root element can be built.
+// order, each entry well-formed UTF-8. A NUL in the page, or a sequence
+// that is not well-formed UTF-8, reads as U+FFFD. Throws if no document with
+// a root element can be built.
 newslist readnews(std::string_view page);

@@ -7,8 +7,9 @@
 
 #include "utf8.h"
 
-std::string terminaltext(std::string_view text)
+std::string terminaltext(std::string_view raw)
 {
+    std::string text = validutf8(raw);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

@@ -59,13 +59,11 @@ size_t sequence(std::string_view s, size_t i, size_t *bad)
     return len;
 }
 
-}  // namespace
-
-std::string validutf8(std::string_view s)
+// Where the first ill-formed sequence at or after `from` begins; the end of
+// the text if there is none.
+size_t firstbad(std::string_view s, size_t from)
 {
-    std::string out;
-    out.reserve(s.size());
-    size_t i = 0, copied = 0;
+    size_t i = from;
     while (i < s.size()) {
         if (s.size() - i >= 8 && ascii8(s.data() + i)) {
             i += 8;
@@ -77,14 +75,31 @@ std::string validutf8(std::string_view s)
         }
         size_t bad = 0;
         size_t len = sequence(s, i, &bad);
-        if (len) {
-            i += len;
-            continue;
-        }
+        if (!len)
+            return i;
+        i += len;
+    }
+    return s.size();
+}
+
+}  // namespace
+
+bool wellformed(std::string_view s)
+{
+    return firstbad(s, 0) == s.size();
+}
+
+std::string validutf8(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    size_t copied = 0;
+    for (size_t i = firstbad(s, 0); i < s.size(); i = firstbad(s, copied)) {
+        size_t bad = 0;
+        sequence(s, i, &bad);
         out.append(s, copied, i - copied);
         out += replacementchar;
-        i += bad;
-        copied = i;
+        copied = i + bad;
     }
     out.append(s, copied, s.size() - copied);
     return out;

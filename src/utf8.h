@@ -8,4 +8,7 @@
 // back unchanged.
 std::string validutf8(std::string_view bytes);
 
+// True if the bytes are well-formed UTF-8 throughout.
+bool wellformed(std::string_view bytes);
+
 inline constexpr char replacementchar[] = "\xEF\xBF\xBD";  // U+FFFD

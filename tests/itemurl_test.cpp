@@ -26,6 +26,11 @@ TEST(itemurl, resolvesLinksAsABrowserDoes)
         {"/a?q=新 闻", root + "/a?q=%E6%96%B0%20%E9%97%BB"},
         {"  /a.html \n", root + "/a.html"},
         {"/a\n/b.html", root + "/a/b.html"},
+        {"https://例子.com/x", "https://%E4%BE%8B%E5%AD%90.com/x"},
+        {"https://%E4%BE%8B.com/", "https://%E4%BE%8B.com/"},
+        // a host that decodes to bytes no address may hold raw
+        {"https://\x8B\x8B.example.org/a.html", "https://%8B%8B.example.org/a.html"},
+        {"https://a%7Fb%C2%9B.com/", "https://a%7Fb%C2%9B.com/"},
         // nothing but http and https is opened
         {"javascript:alert(1)", ""},
         {"JavaScript:alert(1)", ""},

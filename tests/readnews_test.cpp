@@ -104,6 +104,11 @@ TEST(readnews, readsTheNewsColumnInDocumentOrder)
          {"高\xEF\xBF\xBD职"}, {"d"}, {"/1"}},
         {"raw control characters come through as they are",
          homepage(item("a\x1B[31mb", "d", "/1")), {"a\x1B[31mb"}, {"d"}, {"/1"}},
+        {"bytes that are not UTF-8 read as U+FFFD",
+         homepage(item("\xFF高职\xE8\xBF", "\x80" "d", "/\xE9")),
+         {"\xEF\xBF\xBD高职\xEF\xBF\xBD"}, {"\xEF\xBF\xBD" "d"}, {"/\xEF\xBF\xBD"}},
+        {"a sequence cut off by the end of the page",
+         "<t id=\"news-left\"><li><span><span/><span>\xE9", {}, {"\xEF\xBF\xBD"}, {}},
     };
     for (const auto &c : cases) {
         newslist news = readnews(c.page);

@@ -23,6 +23,9 @@ TEST(terminaltext, replacesControlCharactersButKeepsText)
         {"C1 NEL and PAD", "\xC2\x85\xC2\x80", fffd + fffd},
         {"no-break space is text", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
         {"replacement character stays", fffd, fffd},
+        {"a stray C1 byte, CSI to a Latin-1 terminal", "a\x9B" "31m", "a" + fffd + "31m"},
+        {"a sequence cut off at the end", "2026\xE9\xAB", "2026" + fffd},
+        {"an encoded C1 behind a broken lead byte", "\xE0\xC2\x9B", fffd + fffd},
     };
     for (const auto &c : cases)
         EXPECT_EQ(terminaltext(c.text), c.shown) << c.name;
