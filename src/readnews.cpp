@@ -65,7 +65,8 @@ constexpr size_t columnstep(std::string_view expression)
         return 0;
     return before.size() + id.size() + after.size();
 }
-static_assert(columnstep(titlexpath) && columnstep(titletimexpath) && columnstep(urlsxpath),
+static_assert(columnstep(titlexpath) != 0 && columnstep(titletimexpath) != 0 &&
+                  columnstep(urlsxpath) != 0,
               "each list is read from the news column");
 
 // The news column: every element whose id is columnid, in document order.

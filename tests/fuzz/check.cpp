@@ -32,7 +32,7 @@ bool codepoints(std::string_view s, std::u32string &out)
     return true;
 }
 
-bool wellformed(std::string_view text)
+bool isutf8(std::string_view text)
 {
     std::u32string ignored;
     return codepoints(text, ignored);

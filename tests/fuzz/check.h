@@ -9,7 +9,7 @@
 // The code points of the text; false if it is not well-formed UTF-8.
 bool codepoints(std::string_view text, std::u32string &out);
 
-bool wellformed(std::string_view text);
+bool isutf8(std::string_view text);
 
 // Ends the run as a finding, saying what was broken and showing the text
 // that broke it with its bytes escaped.

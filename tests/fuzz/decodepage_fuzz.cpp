@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string_view body = eol == input.npos ? input : input.substr(eol + 1);
 
     std::string text = decodepage(body, contenttype);
-    require(wellformed(text), "decoded text that is not well-formed UTF-8", text);
+    require(isutf8(text), "decoded text that is not well-formed UTF-8", text);
 
-    if (encodingforlabel(charsetparam(contenttype)) == "UTF-8" && wellformed(body)) {
+    if (encodingforlabel(charsetparam(contenttype)) == "UTF-8" && isutf8(body)) {
         std::string_view unmarked = body.substr(0, 3) == "\xEF\xBB\xBF" ? body.substr(3) : body;
         require(text == unmarked, "UTF-8 text that did not come back as it was", text);
     }

@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (const auto *list : {&news.title, &news.titletime, &news.urls})
         for (const std::string &entry : *list)
-            require(wellformed(entry), "an entry that is not well-formed UTF-8", entry);
+            require(isutf8(entry), "an entry that is not well-formed UTF-8", entry);
     return 0;
 }
