@@ -1,6 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds newswatch and runs the whole test suite:
-# once as it ships, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once as it ships, once under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then cross-builds the Windows watcher and runs its tests under wine.
+# CMake settings in NEWSWATCH_CMAKE_ARGS (such as -DNEWSWATCH_TEST_PORT=47400)
+# go to every build.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,9 +14,13 @@ for variant in plain sanitize; do
     sanitize=OFF
     [ "$variant" = sanitize ] && sanitize=ON
     echo "== $variant build" >&2
-    cmake -S . -B "$dir" -DNEWSWATCH_SANITIZE=$sanitize -DNEWSWATCH_TESTS=ON >/dev/null
+    # shellcheck disable=SC2086
+    cmake -S . -B "$dir" -DNEWSWATCH_SANITIZE=$sanitize -DNEWSWATCH_TESTS=ON \
+        ${NEWSWATCH_CMAKE_ARGS:-} >/dev/null
     cmake --build "$dir" -j "$jobs"
     echo "== $variant tests" >&2
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
+
+scripts/windows.sh

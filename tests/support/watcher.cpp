@@ -17,7 +17,7 @@
 
 extern char **environ;
 
-watcher::watcher(const std::string &program, outputto out)
+watcher::watcher(std::vector<std::string> command, outputto out)
 {
     // The child's environment: the stand-in opener first on PATH, and no
     // proxy between it and the loopback server.
@@ -54,8 +54,8 @@ watcher::watcher(const std::string &program, outputto out)
     }
     posix_spawn_file_actions_addopen(&files, 2, (opener_.dir() + "/stderr").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
-    int rc = posix_spawn(&pid_, program.c_str(), &files, nullptr, argv, envp.data());
+    std::vector<char *> argv = cstrings(command);
+    int rc = posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (pipefd[0] >= 0) {
         // Nobody reads the watcher's output: its first write meets a closed pipe.
@@ -63,7 +63,7 @@ watcher::watcher(const std::string &program, outputto out)
         ::close(pipefd[1]);
     }
     if (rc != 0)
-        throw std::runtime_error("cannot start " + program + ": " + std::strerror(rc));
+        throw std::runtime_error("cannot start " + command[0] + ": " + std::strerror(rc));
 }
 
 watcher::~watcher()

@@ -19,7 +19,10 @@ struct outcome {
 
 class watcher {
 public:
-    explicit watcher(const std::string &program, outputto out = outputto::file);
+    explicit watcher(const std::string &program, outputto out = outputto::file)
+        : watcher(std::vector<std::string>{program}, out) {}
+    // The same for a program run by another, such as {"wine64", "watcher.exe"}.
+    explicit watcher(std::vector<std::string> command, outputto out = outputto::file);
     ~watcher();
     watcher(const watcher &) = delete;
     watcher &operator=(const watcher &) = delete;
@@ -30,8 +33,11 @@ public:
     // Sends a signal and then waits for it to end.
     outcome stop(int sig);
     // The addresses opened so far, once at least `atleast` have been recorded
-    // (or a few seconds have passed).
-    std::vector<std::string> opened(size_t atleast = 0) const { return opener_.opened(atleast); }
+    // (or `seconds` have passed).
+    std::vector<std::string> opened(size_t atleast = 0, int seconds = 5) const
+    {
+        return opener_.opened(atleast, seconds);
+    }
     // What it has written to standard output so far.
     std::string outsofar() const { return readfile(opener_.dir() + "/stdout"); }
     // Children of the watcher that have ended but were never reaped.
