@@ -20,7 +20,10 @@ void setupconsole()
 
 consolewrite writeconsole(std::FILE *stream, std::string_view text)
 {
-    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    int fd = _fileno(stream);  // none when the process was started without one
+    if (fd < 0)
+        return consolewrite::noconsole;
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     DWORD mode = 0;
     if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
         return consolewrite::noconsole;
