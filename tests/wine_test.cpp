@@ -109,6 +109,48 @@ TEST(windowswatcher, makesBytesThatDoNotDecodeIntoFFFD)
     }
 }
 
+// What a terminal shows of the text, without the escape sequences that
+// wine's console sends and without carriage returns.
+std::string shown(const std::string &terminal)
+{
+    std::string text;
+    for (size_t i = 0; i < terminal.size(); ++i) {
+        if (terminal[i] == '\x1B' && i + 1 < terminal.size() && terminal[i + 1] == '[') {
+            i += 2;
+            while (i < terminal.size() && !(terminal[i] >= '@' && terminal[i] <= '~'))
+                ++i;
+        } else if (terminal[i] != '\r') {
+            text += terminal[i];
+        }
+    }
+    return text;
+}
+
+TEST(windowswatcher, showsChineseOnAConsoleWhateverItsCodePage)
+{
+    // The watcher started from cmd.exe in a console window, which wine shows
+    // on a terminal of the test's own, after cmd's chcp has set the
+    // console's code page. Wine's console turns the characters it holds into
+    // the terminal's UTF-8; bytes that the watcher wrote as they are would
+    // have been read in the code page.
+    std::string exe = std::string("Z:") + WINDOWSWATCHER;
+    std::replace(exe.begin(), exe.end(), '/', '\\');
+    for (const char *codepage : {"936", "437"}) {
+        SCOPED_TRACE(codepage);
+        httpserver server(PORT, {page(encode(home, "GBK"), "text/html; charset=gbk")});
+        watcher w({WINE, "cmd", "/c", std::string("chcp ") + codepage + " & " + exe},
+                  outputto::terminal);
+        outcome r = w.finish(60);
+        EXPECT_EQ(r.exitstatus, 1);
+        std::string text = shown(r.out);
+        EXPECT_NE(text.find(std::string("Active code page: ") + codepage + "\n"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(homeannounced()), std::string::npos) << text;
+        EXPECT_NE(text.find("\nnewswatch: read page: the page is empty\n"), std::string::npos)
+            << text;
+    }
+}
+
 TEST(windowswatcher, opensFullAddressesAsTheyAreAndNoOtherSchemes)
 {
     httpserver server(PORT, {page(column(item("高职一", "d1", "https://other.example.org/a.html") +

@@ -2,14 +2,18 @@
 // stand-in xdg-open first on PATH.
 #pragma once
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/types.h>
 
 #include "openerstub.h"
 
-enum class outputto { file, closedpipe, devfull };
+// Where its standard output goes. A terminal is a pseudo-terminal that all
+// three standard streams share; what it shows is read into `out`.
+enum class outputto { file, closedpipe, devfull, terminal };
 
 struct outcome {
     int exitstatus = -1;   // the exit status, or -1 if it did not exit by itself
@@ -44,8 +48,13 @@ public:
     int zombies() const;
 
 private:
+    void readterminal();
+
     openerstub opener_;  // its folder also holds the watcher's output
     pid_t pid_ = -1;
+    int terminal_ = -1;  // the pseudo-terminal's master side, if it has one
+    std::atomic<bool> stopreading_{false};
+    std::thread reader_;
     bool done_ = false;
     outcome result_;
 };
