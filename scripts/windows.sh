@@ -6,7 +6,8 @@
 #   scripts/windows.sh build    only build it
 #
 # CMake settings given in NEWSWATCH_CMAKE_ARGS (such as
-# -DNEWSWATCH_EDUURL=https://www.example.cn) go to the Windows build.
+# -DNEWSWATCH_EDUURL=https://www.example.cn) go to the Windows build and to
+# the native build of its tests.
 #
 # libxml2 and libcurl are built from Debian's own source packages as static
 # libraries (curl with Windows' TLS, Schannel), and the C and C++ runtimes are
