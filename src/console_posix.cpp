@@ -7,3 +7,8 @@ void setupconsole()
     // Terminals here take UTF-8 as it is; only SIGPIPE needs turning off.
     std::signal(SIGPIPE, SIG_IGN);
 }
+
+consolewrite writeconsole(std::FILE *, std::string_view)
+{
+    return consolewrite::noconsole;
+}

@@ -41,7 +41,9 @@ int main()
         announced alll;
         watchloop(alll);
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "newswatch: %s\n", oneline(e.what()).c_str());
+        std::string line = "newswatch: " + oneline(e.what()) + "\n";
+        if (writeconsole(stderr, line) == consolewrite::noconsole)
+            std::fputs(line.c_str(), stderr);
         return 1;
     }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console.h"
 #include "utf8.h"
 
 std::string terminaltext(std::string_view raw)
@@ -30,6 +31,12 @@ std::string terminaltext(std::string_view raw)
 
 void writeout(std::string_view text)
 {
+    consolewrite console = writeconsole(stdout, text);
+    if (console == consolewrite::written)
+        return;
+    if (console == consolewrite::failed)
+        throw std::runtime_error("write to standard output: the console took no text");
+
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {

@@ -11,5 +11,6 @@
 std::string terminaltext(std::string_view text);
 
 // Writes text to standard output and flushes it, so that a pipe or a file
-// sees it at once. Throws if the write fails.
+// sees it at once; a console window gets it as characters (see
+// writeconsole). Throws if the write fails.
 void writeout(std::string_view text);

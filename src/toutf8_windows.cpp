@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "utf8.h"
+#include "widetext.h"
 
 namespace {
 
@@ -35,17 +35,63 @@ unsigned codepage(const std::string &encoding)
     return 0;
 }
 
-std::string utf16toutf8(const std::wstring &wide)
+// Code pages whose conversion takes no flags: it cannot report bytes that
+// do not decode, and leaves its own stand-in for them.
+bool takesnoflags(unsigned page)
 {
-    if (wide.empty())
-        return "";
-    int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
-                                   nullptr, nullptr);
-    std::string out(size_t(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), out.data(), size, nullptr,
-                            nullptr);
-    return out;
+    return (page >= 50220 && page <= 50229) || (page >= 57002 && page <= 57011) ||
+           page == 65000 || page == 42;
+}
+
+// The bytes decoded sequence by sequence: at each place the shortest run
+// that decodes, or U+FFFD for a byte that starts no such run (the next byte
+// is tried afresh), as the iconv build does.
+std::wstring decodeeach(unsigned page, std::string_view bytes)
+{
+    std::wstring wide;
+    wide.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        wchar_t one[4];
+        int got = 0;
+        size_t len = 1;
+        for (; len <= 4 && i + len <= bytes.size(); ++len) {
+            got = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data() + i, int(len), one, 4);
+            if (got > 0)
+                break;
+        }
+        if (got > 0) {
+            wide.append(one, size_t(got));
+            i += len;
+        } else {
+            wide += L'\xFFFD';
+            ++i;
+        }
+    }
+    return wide;
+}
+
+std::wstring decode(unsigned page, std::string_view bytes)
+{
+    DWORD flags = takesnoflags(page) ? 0 : MB_ERR_INVALID_CHARS;
+    int size = MultiByteToWideChar(page, flags, bytes.data(), int(bytes.size()), nullptr, 0);
+    if (size <= 0)
+        return decodeeach(page, bytes);  // some bytes do not decode
+    std::wstring wide(size_t(size), L'\0');
+    MultiByteToWideChar(page, flags, bytes.data(), int(bytes.size()), wide.data(), size);
+    return wide;
+}
+
+std::wstring fromutf16(std::string_view bytes, bool bigendian)
+{
+    std::wstring wide;
+    wide.reserve(bytes.size() / 2 + 1);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        unsigned char a = bytes[i], b = bytes[i + 1];
+        wide += wchar_t(bigendian ? (a << 8 | b) : (b << 8 | a));
+    }
+    if (bytes.size() % 2)
+        wide += L'\xFFFD';  // half a code unit at the end
+    return wide;  // lone surrogates become U+FFFD on the way to UTF-8
 }
 
 }  // namespace
@@ -54,28 +100,15 @@ std::optional<std::string> toutf8(std::string_view bytes, const std::string &enc
 {
     if (bytes.size() > INT_MAX / 2)
         return std::nullopt;
-    std::wstring wide;
-    if (encoding == "UTF-16LE" || encoding == "UTF-16BE") {
-        bool big = encoding == "UTF-16BE";
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            unsigned char a = bytes[i], b = bytes[i + 1];
-            wide += wchar_t(big ? (a << 8 | b) : (b << 8 | a));
-        }
-        std::string out = utf16toutf8(wide);  // lone surrogates become U+FFFD
-        if (bytes.size() % 2)
-            out += replacementchar;
-        return out;
-    }
+    if (encoding == "UTF-16LE" || encoding == "UTF-16BE")
+        return fromwide(fromutf16(bytes, encoding == "UTF-16BE"));
 
     unsigned page = codepage(encoding);
-    if (page == 0)
+    // Where the system has no GB18030 code page (wine has none), the GBK one
+    // still reads all but GB18030's four-byte sequences.
+    if (page == 54936 && !IsValidCodePage(page))
+        page = 936;
+    if (page == 0 || !IsValidCodePage(page))
         return std::nullopt;
-    // Without MB_ERR_INVALID_CHARS, bytes that do not decode come back as
-    // U+FFFD (or the code page's own default character).
-    int size = MultiByteToWideChar(page, 0, bytes.data(), int(bytes.size()), nullptr, 0);
-    if (size <= 0)
-        return bytes.empty() ? std::optional<std::string>("") : std::nullopt;
-    wide.resize(size_t(size));
-    MultiByteToWideChar(page, 0, bytes.data(), int(bytes.size()), wide.data(), size);
-    return utf16toutf8(wide);
+    return fromwide(decode(page, bytes));
 }

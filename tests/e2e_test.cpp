@@ -11,6 +11,7 @@
 
 #include "encode.h"
 #include "httpserver.h"
+#include "newspages.h"
 #include "process.h"
 #include "watcher.h"
 
@@ -21,14 +22,6 @@ using namespace std::chrono_literals;
 
 const std::string root = "http://127.0.0.1:" + std::to_string(PORT);
 const std::string emptypage = "newswatch: read page: the page is empty\n";
-
-std::string fixture(const std::string &name)
-{
-    std::string text = readfile(std::string(FIXTURES) + "/" + name);
-    if (text.empty())
-        throw std::runtime_error("missing fixture " + name);
-    return text;
-}
 
 std::string gzip(const std::string &data)
 {
@@ -56,33 +49,10 @@ std::string replace(std::string text, const std::string &from, const std::string
     return text.replace(at, from.size(), to);
 }
 
-std::string item(const std::string &title, const std::string &date, const std::string &href)
-{
-    return "<li><a href=\"" + href + "\" title=\"" + title + "\">" + title +
-           "</a><span><span>[要闻]</span><span>" + date + "</span></span></li>\n";
-}
-
-std::string column(const std::string &items)
-{
-    return "<html><head><title>t</title></head><body><ul id=\"news-left\">\n" + items +
-           "</ul></body></html>";
-}
-
 // The fixture home page, and what the watcher makes of it.
 const std::string home = fixture("home.html");
-const std::string homeout =
-    "2026-12-01  关于做好2026年普通高校专科招生工作的通知\n\n"
-    "2026-11-30  2026年对口招生考试报名须知\n\n"
-    "2026-11-29  乡村旅游专业人才培养研讨会举行\n\n"
-    "2026-11-28  高职院校“双高计划”建设推进会\n\n";
-const list homeopened = {root + "/n/2026/1128/c1a105.html", root + "/n/2026/1129/c1a104.html",
-                         root + "/n/2026/1130/c1a103.html", root + "/n/2026/1201/c1a101.html"};
-
-list sorted(list l)
-{
-    std::sort(l.begin(), l.end());
-    return l;
-}
+const std::string homeout = homeannounced();
+const list homeopened = homelinks(root);
 
 TEST(watcher, firstPassAnnouncesAtOnceAndOpensEachPage)
 {

@@ -17,9 +17,9 @@ openerstub::openerstub()
     ::chmod(script.c_str(), 0755);
 }
 
-std::vector<std::string> openerstub::opened(size_t atleast) const
+std::vector<std::string> openerstub::opened(size_t atleast, int seconds) const
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
         std::vector<std::string> lines;
         std::istringstream in(readfile(dir() + "/opened"));

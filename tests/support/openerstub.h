@@ -15,9 +15,9 @@ public:
     openerstub &operator=(const openerstub &) = delete;
 
     const std::string &dir() const { return dir_.path(); }
-    // The addresses recorded so far, once at least `atleast` are there (or a
-    // few seconds have passed).
-    std::vector<std::string> opened(size_t atleast = 0) const;
+    // The addresses recorded so far, once at least `atleast` are there (or
+    // `seconds` have passed).
+    std::vector<std::string> opened(size_t atleast = 0, int seconds = 5) const;
 
 private:
     tempdir dir_;

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -17,7 +20,7 @@
 
 extern char **environ;
 
-watcher::watcher(const std::string &program, outputto out)
+watcher::watcher(std::vector<std::string> command, outputto out)
 {
     // The child's environment: the stand-in opener first on PATH, and no
     // proxy between it and the loopback server.
@@ -45,6 +48,13 @@ watcher::watcher(const std::string &program, outputto out)
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     } else if (out == outputto::devfull) {
         posix_spawn_file_actions_addopen(&files, 1, "/dev/full", O_WRONLY, 0);
+    } else if (out == outputto::terminal) {
+        if (::openpty(&terminal_, &pipefd[1], nullptr, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty failed");
+        for (int fd : {0, 1, 2})
+            posix_spawn_file_actions_adddup2(&files, pipefd[1], fd);
+        posix_spawn_file_actions_addclose(&files, pipefd[1]);
+        posix_spawn_file_actions_addclose(&files, terminal_);
     } else {
         if (::pipe(pipefd) != 0)
             throw std::runtime_error("pipe failed");
@@ -52,24 +62,50 @@ watcher::watcher(const std::string &program, outputto out)
         posix_spawn_file_actions_addclose(&files, pipefd[0]);
         posix_spawn_file_actions_addclose(&files, pipefd[1]);
     }
-    posix_spawn_file_actions_addopen(&files, 2, (opener_.dir() + "/stderr").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
-    int rc = posix_spawn(&pid_, program.c_str(), &files, nullptr, argv, envp.data());
+    if (out != outputto::terminal)
+        posix_spawn_file_actions_addopen(&files, 2, (opener_.dir() + "/stderr").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char *> argv = cstrings(command);
+    int rc = posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (pipefd[0] >= 0) {
         // Nobody reads the watcher's output: its first write meets a closed pipe.
         ::close(pipefd[0]);
-        ::close(pipefd[1]);
     }
+    if (pipefd[1] >= 0)
+        ::close(pipefd[1]);
     if (rc != 0)
-        throw std::runtime_error("cannot start " + program + ": " + std::strerror(rc));
+        throw std::runtime_error("cannot start " + command[0] + ": " + std::strerror(rc));
+    if (terminal_ >= 0)
+        reader_ = std::thread([this] { readterminal(); });
 }
 
 watcher::~watcher()
 {
     if (!done_)
         stop(SIGKILL);
+    if (reader_.joinable()) {
+        stopreading_ = true;
+        reader_.join();
+    }
+    if (terminal_ >= 0)
+        ::close(terminal_);
+}
+
+void watcher::readterminal()
+{
+    std::ofstream shown(opener_.dir() + "/stdout", std::ios::binary);
+    char buf[4096];
+    while (!stopreading_) {
+        pollfd p{terminal_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        ssize_t n = ::read(terminal_, buf, sizeof buf);
+        if (n <= 0)
+            return;  // every program that had the terminal has let it go
+        shown.write(buf, n);
+        shown.flush();
+    }
 }
 
 outcome watcher::finish(int seconds)
@@ -87,6 +123,13 @@ outcome watcher::finish(int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     done_ = true;
+    if (reader_.joinable()) {
+        // Others may hold the terminal on after the watcher ends (wine's
+        // console does): what has come in a moment after its end is it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        stopreading_ = true;
+        reader_.join();
+    }
     result_.exitstatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result_.out = readfile(opener_.dir() + "/stdout");

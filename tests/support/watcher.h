@@ -2,14 +2,18 @@
 // stand-in xdg-open first on PATH.
 #pragma once
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/types.h>
 
 #include "openerstub.h"
 
-enum class outputto { file, closedpipe, devfull };
+// Where its standard output goes. A terminal is a pseudo-terminal that all
+// three standard streams share; what it shows is read into `out`.
+enum class outputto { file, closedpipe, devfull, terminal };
 
 struct outcome {
     int exitstatus = -1;   // the exit status, or -1 if it did not exit by itself
@@ -19,7 +23,10 @@ struct outcome {
 
 class watcher {
 public:
-    explicit watcher(const std::string &program, outputto out = outputto::file);
+    explicit watcher(const std::string &program, outputto out = outputto::file)
+        : watcher(std::vector<std::string>{program}, out) {}
+    // The same for a program run by another, such as {"wine64", "watcher.exe"}.
+    explicit watcher(std::vector<std::string> command, outputto out = outputto::file);
     ~watcher();
     watcher(const watcher &) = delete;
     watcher &operator=(const watcher &) = delete;
@@ -30,16 +37,24 @@ public:
     // Sends a signal and then waits for it to end.
     outcome stop(int sig);
     // The addresses opened so far, once at least `atleast` have been recorded
-    // (or a few seconds have passed).
-    std::vector<std::string> opened(size_t atleast = 0) const { return opener_.opened(atleast); }
+    // (or `seconds` have passed).
+    std::vector<std::string> opened(size_t atleast = 0, int seconds = 5) const
+    {
+        return opener_.opened(atleast, seconds);
+    }
     // What it has written to standard output so far.
     std::string outsofar() const { return readfile(opener_.dir() + "/stdout"); }
     // Children of the watcher that have ended but were never reaped.
     int zombies() const;
 
 private:
+    void readterminal();
+
     openerstub opener_;  // its folder also holds the watcher's output
     pid_t pid_ = -1;
+    int terminal_ = -1;  // the pseudo-terminal's master side, if it has one
+    std::atomic<bool> stopreading_{false};
+    std::thread reader_;
     bool done_ = false;
     outcome result_;
 };

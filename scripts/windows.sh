@@ -1,0 +1,106 @@
+#!/bin/sh
+# Cross-builds newswatch.exe for 64-bit Windows here on Debian, and runs its
+# end-to-end tests under wine.
+#
+#   scripts/windows.sh          build build-windows/newswatch.exe, run the tests
+#   scripts/windows.sh build    only build it
+#
+# CMake settings given in NEWSWATCH_CMAKE_ARGS (such as
+# -DNEWSWATCH_EDUURL=https://www.example.cn) go to the Windows build and to
+# the native build of its tests.
+#
+# libxml2 and libcurl are built from Debian's own source packages as static
+# libraries (curl with Windows' TLS, Schannel), and the C and C++ runtimes are
+# linked in: the .exe runs on a clean Windows with nothing beside it. The
+# built libraries stay in build-windows/deps, so a second run skips them.
+set -eu
+cd "$(dirname "$0")/.."
+top=$(pwd)
+scripts/deps.sh g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 dpkg-dev
+
+jobs=$(nproc 2>/dev/null || echo 2)
+out=$top/build-windows
+deps=$out/deps
+toolchain=$top/scripts/mingw-toolchain.cmake
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+
+# apt-get source needs a deb-src entry: the same archive as the deb entries.
+debsrc() {
+    apt-get source --print-uris -q "$1" 2>/dev/null | grep -q "\.dsc'" && return
+    list=/etc/apt/sources.list.d/newswatch-deb-src
+    if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)Types:[^\n]*deb([ \n]|$)/ && /(^|\n)URIs:[^\n]*debian/ {
+                 sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
+            /etc/apt/sources.list.d/*.sources | $sudo tee $list.sources >/dev/null
+    fi
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list | $sudo tee $list.list >/dev/null
+    fi
+    echo "adding deb-src entries for $1" >&2
+    $sudo apt-get update -q >&2
+}
+
+# builddep NAME CMAKE-ARGS...: Debian's source package NAME built with CMake
+# into $deps/NAME-VERSION, unless that is there already, built the same way.
+builddep() {
+    name=$1
+    shift
+    debsrc "$name"
+    dsc=$(apt-get source --print-uris -q "$name" | sed -n "s/.* \(${name}_[^ ]*\.dsc\) .*/\1/p")
+    version=${dsc#${name}_}
+    version=${version%.dsc}
+    prefix=$deps/$name-$version
+    recipe="$*"
+    if [ -f "$prefix/built-with" ] && [ "$(cat "$prefix/built-with")" = "$recipe" ]; then
+        echo "== $name $version: built already" >&2
+        eval "$name=\$prefix"
+        return
+    fi
+    echo "== $name $version: building from Debian's source" >&2
+    rm -rf "$deps/src/$name" "$prefix"
+    mkdir -p "$deps/src/$name"
+    (cd "$deps/src/$name" && apt-get source -q "$name=$version" >/dev/null)
+    srcdir=$(find "$deps/src/$name" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    cmake -S "$srcdir" -B "$deps/src/$name/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+        "$@" >/dev/null
+    cmake --build "$deps/src/$name/build" -j "$jobs" >/dev/null
+    cmake --install "$deps/src/$name/build" >/dev/null
+    printf '%s' "$recipe" >"$prefix/built-with"
+    rm -rf "$deps/src/$name"
+    eval "$name=\$prefix"
+}
+
+# libxml2 for its HTML parser and XPath only: the watcher decodes pages
+# itself and hands libxml2 UTF-8, so it needs no iconv.
+builddep libxml2 -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_LZMA=OFF \
+    -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF \
+    -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_PROGRAMS=OFF \
+    -DLIBXML2_WITH_TESTS=OFF
+# libcurl for http and https with Schannel, which checks certificates against
+# the Windows certificate store; zlib for compressed transfer.
+builddep curl -DHTTP_ONLY=ON -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=ON \
+    -DZLIB_USE_STATIC_LIBS=ON -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF \
+    -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_DISABLE_LDAP=ON \
+    -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DPICKY_COMPILER=OFF
+
+# The watcher, and the watchers that the tests run, pointed at loopback.
+echo "== newswatch.exe" >&2
+# shellcheck disable=SC2086
+cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_FIND_ROOT_PATH="$libxml2;$curl" -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON \
+    -DZLIB_USE_STATIC_LIBS=ON -DCMAKE_EXE_LINKER_FLAGS=-static \
+    -DNEWSWATCH_TESTS=ON ${NEWSWATCH_CMAKE_ARGS:-} >/dev/null
+cmake --build "$out" -j "$jobs"
+echo "built $out/newswatch.exe" >&2
+[ "${1:-}" = build ] && exit 0
+
+# The tests: a native build of the test program, which runs the Windows
+# watchers under wine.
+echo "== tests under wine" >&2
+# shellcheck disable=SC2086
+cmake -S . -B "$out/wine" -DNEWSWATCH_TESTS=ON -DNEWSWATCH_WINDOWS_BUILD="$out" \
+    ${NEWSWATCH_CMAKE_ARGS:-} >/dev/null
+cmake --build "$out/wine" -j "$jobs" --target winetests
+ctest --test-dir "$out/wine" --output-on-failure -L wine

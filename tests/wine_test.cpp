@@ -1,0 +1,208 @@
+// The cross-built Windows watcher as a process under wine, against the same
+// loopback HTTP server as the Linux one. Wine hands the page that the
+// watcher opens with ShellExecuteW to the host's xdg-open, so the same
+// stand-in records it.
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "encode.h"
+#include "httpserver.h"
+#include "newspages.h"
+#include "watcher.h"
+
+namespace {
+
+using list = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+const std::string root = "http://127.0.0.1:" + std::to_string(PORT);
+const std::string fffd = "\xEF\xBF\xBD";
+
+// Wine for the watchers: the prefix that the tests made, and none of wine's
+// own messages on their standard error.
+const bool wineset = setenv("WINEPREFIX", WINEPREFIX, 1) == 0 &&
+                     setenv("WINEDEBUG", "-all", 1) == 0 &&
+                     setenv("WINEDLLOVERRIDES", WINEDLLOVERRIDES, 1) == 0;
+
+// The watchers as wine runs them: one with a one-second wait, one with ten
+// minutes.
+std::vector<std::string> windowswatcher() { return {WINE, WINDOWSWATCHER}; }
+std::vector<std::string> longwindowswatcher() { return {WINE, LONGWINDOWSWATCHER}; }
+
+// Its standard error without the stand-in opener's noise. Wine starts the
+// opener with the watcher's standard error, which a Windows browser never
+// writes to.
+std::string diagnostic(const outcome &r)
+{
+    std::string err = r.err;
+    const std::string noise = "opener noise on stderr\n";
+    for (size_t at; (at = err.find(noise)) != std::string::npos;)
+        err.erase(at, noise.size());
+    return err;
+}
+
+// The text with the line ends that Windows programs write.
+std::string crlf(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+const std::string home = fixture("home.html");
+const std::string emptypage = crlf("newswatch: read page: the page is empty\n");
+
+TEST(windowswatcher, announcesAGbkPageInUtf8AndOpensEachPage)
+{
+    ASSERT_TRUE(wineset);
+    struct {
+        const char *name;
+        std::string body, contenttype;
+    } cases[] = {
+        {"GBK", encode(home, "GBK"), "text/html; charset=GBK"},
+        {"no charset: the page's meta names gb2312", encode(home, "GBK"), "text/html"},
+        {"UTF-8", home, "text/html; charset=utf-8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {page(c.body, c.contenttype)});
+        watcher w(windowswatcher());
+        outcome r = w.finish(60);
+        EXPECT_EQ(r.out, crlf(homeannounced()));
+        EXPECT_EQ(sorted(w.opened(4, 30)), homelinks(root));
+        EXPECT_EQ(diagnostic(r), emptypage);
+        EXPECT_EQ(r.exitstatus, 1);
+        EXPECT_EQ(server.requests().size(), 2u);  // the page, then the empty body
+    }
+}
+
+TEST(windowswatcher, makesBytesThatDoNotDecodeIntoFFFD)
+{
+    // A lead byte followed by a blank, which no double-byte character ends
+    // in: the lead byte becomes U+FFFD and the blank stays, as on Linux.
+    struct {
+        const char *charset, *iconvname, *before, *after;
+    } cases[] = {
+        {"gbk", "GBK", "高职招生", "通知"},
+        {"big5", "BIG5", "旅游研討會", "通知"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.charset);
+        std::string title = encode(c.before, c.iconvname) + "\x81 " + encode(c.after, c.iconvname);
+        httpserver server(PORT, {page(column(item(title, "2026-12-02", "/n/1.html")),
+                                      std::string("text/html; charset=") + c.charset)});
+        watcher w(windowswatcher());
+        outcome r = w.finish(60);
+        EXPECT_EQ(r.out, "2026-12-02  " + std::string(c.before) + fffd + " " + c.after + "\r\n\r\n");
+        EXPECT_EQ(w.opened(1, 30), list{root + "/n/1.html"});
+        EXPECT_EQ(diagnostic(r), emptypage);
+    }
+}
+
+// What a terminal shows of the text, without the escape sequences that
+// wine's console sends and without carriage returns.
+std::string shown(const std::string &terminal)
+{
+    std::string text;
+    for (size_t i = 0; i < terminal.size(); ++i) {
+        if (terminal[i] == '\x1B' && i + 1 < terminal.size() && terminal[i + 1] == '[') {
+            i += 2;
+            while (i < terminal.size() && !(terminal[i] >= '@' && terminal[i] <= '~'))
+                ++i;
+        } else if (terminal[i] != '\r') {
+            text += terminal[i];
+        }
+    }
+    return text;
+}
+
+TEST(windowswatcher, showsChineseOnAConsoleWhateverItsCodePage)
+{
+    // The watcher started from cmd.exe in a console window, which wine shows
+    // on a terminal of the test's own, after cmd's chcp has set the
+    // console's code page. Wine's console turns the characters it holds into
+    // the terminal's UTF-8; bytes that the watcher wrote as they are would
+    // have been read in the code page.
+    std::string exe = std::string("Z:") + WINDOWSWATCHER;
+    std::replace(exe.begin(), exe.end(), '/', '\\');
+    for (const char *codepage : {"936", "437"}) {
+        SCOPED_TRACE(codepage);
+        httpserver server(PORT, {page(encode(home, "GBK"), "text/html; charset=gbk")});
+        watcher w({WINE, "cmd", "/c", std::string("chcp ") + codepage + " & " + exe},
+                  outputto::terminal);
+        outcome r = w.finish(60);
+        EXPECT_EQ(r.exitstatus, 1);
+        std::string text = shown(r.out);
+        EXPECT_NE(text.find(std::string("Active code page: ") + codepage + "\n"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(homeannounced()), std::string::npos) << text;
+        EXPECT_NE(text.find("\nnewswatch: read page: the page is empty\n"), std::string::npos)
+            << text;
+    }
+}
+
+TEST(windowswatcher, opensFullAddressesAsTheyAreAndNoOtherSchemes)
+{
+    httpserver server(PORT, {page(column(item("高职一", "d1", "https://other.example.org/a.html") +
+                                         item("高职二", "d2", "javascript:alert(1)") +
+                                         item("高职三", "d3", "新闻/3 a.html")))});
+    watcher w(windowswatcher());
+    outcome r = w.finish(60);
+    EXPECT_EQ(r.out, crlf("d1  高职一\n\nd2  高职二\n\nd3  高职三\n\n"));
+    EXPECT_EQ(sorted(w.opened(2, 30)), sorted({"https://other.example.org/a.html",
+                                           root + "/%E6%96%B0%E9%97%BB/3%20a.html"}));
+    EXPECT_EQ(diagnostic(r), emptypage);
+}
+
+TEST(windowswatcher, endsWithOneLineOnStandardErrorWhenAPassFails)
+{
+    struct {
+        const char *name;
+        bool listening;
+        std::string err;
+    } cases[] = {
+        {"an empty body", true, emptypage},
+        {"a connection refused", false,
+         "newswatch: fetch " + root + ": Couldn't connect to server"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<httpserver> server;
+        if (c.listening)
+            server = std::make_unique<httpserver>(PORT, std::vector<reply>{page("")});
+        watcher w(windowswatcher());
+        outcome r = w.finish(60);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exitstatus, 1);
+        std::string err = diagnostic(r);
+        EXPECT_EQ(err.rfind(c.err, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.substr(err.size() - std::min<size_t>(err.size(), 2)), "\r\n") << err;
+    }
+}
+
+TEST(windowswatcher, endsOnCtrlCWhileItWaits)
+{
+    httpserver server(PORT, {page(home)});
+    watcher w(longwindowswatcher());
+    EXPECT_EQ(sorted(w.opened(4, 30)), homelinks(root));
+    std::this_thread::sleep_for(500ms);
+    outcome r = w.stop(SIGINT);
+    EXPECT_EQ(r.signal, 0);  // it ended by itself, not by the kill that follows
+    EXPECT_NE(r.exitstatus, -1);
+    EXPECT_EQ(r.out, crlf(homeannounced()));
+    EXPECT_EQ(diagnostic(r), "");
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+}  // namespace
