@@ -1,10 +1,9 @@
 // A pass of the keyword filter over a home page with nothing new on it,
 // however many titles the watcher has announced before.
-#include <benchmark/benchmark.h>
-
 #include "announcenew.h"
 #include "benchmarks.h"
 #include "pages.h"
+#include "paired.h"
 #include "readnews.h"
 
 namespace {
@@ -24,16 +23,16 @@ announced announcedbefore(const newslist &news, size_t size)
 
 void registerannouncenew()
 {
-    for (size_t size : {1000, 100000, 1000000}) {
+    for (size_t size : {100000, 1000000}) {
         benchmark::RegisterBenchmark(("announcenew/" + std::to_string(size)).c_str(),
                                      [size](benchmark::State &state) {
             newslist news = readnews(pageof(kb30));
-            announced alll = announcedbefore(news, size);
-            for (auto _ : state)
-                announcenew(news, alll);
-            if (alll.size() != size)
+            announced few = announcedbefore(news, 1000), many = announcedbefore(news, size);
+            paired(state, [&] { announcenew(news, many); },
+                   {{"1000", [&] { announcenew(news, few); }}});
+            if (few.size() != 1000 || many.size() != size)
                 state.SkipWithError("a title was announced");
             state.counters["items"] = double(news.title.size());
-        })->Unit(benchmark::kMicrosecond);
+        })->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(10000);
     }
 }

@@ -1,10 +1,11 @@
-// Decoding a page to the text the parser gets: from GBK, as the watched
-// site sends it, and from UTF-8, which is only checked.
-#include <benchmark/benchmark.h>
-
+// Decoding a page to the text the parser gets, beside parsing that text:
+// from GBK, as the watched site sends it, and from UTF-8, which is only
+// checked.
 #include "benchmarks.h"
 #include "decodepage.h"
 #include "pages.h"
+#include "paired.h"
+#include "parse.h"
 
 void registerdecodepage()
 {
@@ -20,10 +21,9 @@ void registerdecodepage()
             std::string name = "decodepage/" + std::string(e.name) + "/" + sizename(bytes);
             benchmark::RegisterBenchmark(name.c_str(), [e, bytes](benchmark::State &state) {
                 const std::string &body = e.body(bytes);
-                for (auto _ : state)
-                    benchmark::DoNotOptimize(decodepage(body, e.contenttype));
-                state.SetBytesProcessed(int64_t(state.iterations() * body.size()));
-            })->Unit(benchmark::kMillisecond);
+                paired(state, [&] { benchmark::DoNotOptimize(decodepage(body, e.contenttype)); },
+                       {{"parse", [&] { parseonly(pageof(bytes)); }}});
+            })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterationsfor(bytes));
         }
     }
 }

@@ -19,15 +19,18 @@ public:
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        // The CPU time of the thread that runs the case: the same as the
-        // clock's on a quiet machine, and steadier on a busy one. The loopback
-        // server's thread is not counted, in the pass or in its baseline.
-        // With repetitions, the median stands for the case.
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.iterations > 0 &&
-                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                seconds[run.run_name.function_name] =
-                    run.cpu_accumulated_time / double(run.iterations);
+        // Each case's own time (the CPU time of the figure alone), and the
+        // baselines timed beside it, as "case:baseline"; with repetitions,
+        // the median stands for the case.
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.iterations == 0 ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
+            const std::string &name = run.run_name.function_name;
+            seconds[name] = run.real_accumulated_time / double(run.iterations);
+            for (const auto &[counter, value] : run.counters)
+                seconds[name + ":" + counter] = value.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -40,16 +43,16 @@ struct comparison {
 };
 
 const comparison comparisons[] = {
-    {"readnews/30KB", "", "parse/30KB", 1.2},
-    {"readnews/1MB", "", "parse/1MB", 1.2},
-    {"readnews/16MB", "", "parse/16MB", 1.2},
-    {"decodepage/GBK/1MB", "", "parse/1MB", 0.25},
-    {"decodepage/UTF-8/1MB", "", "parse/1MB", 0.25},
-    {"decodepage/GBK/16MB", "", "parse/16MB", 0.25},
-    {"decodepage/UTF-8/16MB", "", "parse/16MB", 0.25},
-    {"announcenew/100000", "", "announcenew/1000", 1.5},
-    {"announcenew/1000000", "", "announcenew/1000", 1.5},
-    {"pass/1MB", "fetch/1MB", "parse/1MB", 1.1},
+    {"readnews/30KB", "", "readnews/30KB:parse", 1.2},
+    {"readnews/1MB", "", "readnews/1MB:parse", 1.2},
+    {"readnews/16MB", "", "readnews/16MB:parse", 1.2},
+    {"decodepage/GBK/1MB", "", "decodepage/GBK/1MB:parse", 0.25},
+    {"decodepage/UTF-8/1MB", "", "decodepage/UTF-8/1MB:parse", 0.25},
+    {"decodepage/GBK/16MB", "", "decodepage/GBK/16MB:parse", 0.25},
+    {"decodepage/UTF-8/16MB", "", "decodepage/UTF-8/16MB:parse", 0.25},
+    {"announcenew/100000", "", "announcenew/100000:1000", 1.5},
+    {"announcenew/1000000", "", "announcenew/1000000:1000", 1.5},
+    {"pass/1MB", "pass/1MB:fetch", "pass/1MB:parse", 1.1},
 };
 
 std::string shown(double seconds)
@@ -65,7 +68,7 @@ std::string shown(double seconds)
 // Prints the table; returns how many goals were missed.
 int compare(const std::map<std::string, double> &seconds)
 {
-    std::printf("\n%-34s %12s   %-20s %12s %7s %7s\n", "figure", "time", "baseline", "time",
+    std::printf("\n%-34s %12s   %-26s %12s %7s %7s\n", "figure", "time", "baseline", "time",
                 "ratio", "goal");
     int missed = 0;
     for (const comparison &c : comparisons) {
@@ -79,7 +82,7 @@ int compare(const std::map<std::string, double> &seconds)
         std::string name = *c.less ? std::string(c.figure) + " - " + c.less : c.figure;
         bool met = ratio <= c.most;
         missed += !met;
-        std::printf("%-34s %12s   %-20s %12s %7.3f %7s %s\n", name.c_str(), shown(value).c_str(),
+        std::printf("%-34s %12s   %-26s %12s %7.3f %7s %s\n", name.c_str(), shown(value).c_str(),
                     c.baseline, shown(baseline->second).c_str(), ratio,
                     ("<=" + std::to_string(c.most).substr(0, 4)).c_str(), met ? "met" : "MISSED");
     }
@@ -110,6 +113,7 @@ int main(int argc, char **argv)
     registerdecodepage();
     registerannouncenew();
     registerpass();
+    warmup();
     keeper reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,7 +1,5 @@
 // A whole pass (fetch, decode, read, announce nothing) against a loopback
 // server, beside the same fetch with libcurl alone.
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <stdexcept>
 
@@ -12,6 +10,8 @@
 #include "handles.h"
 #include "httpserver.h"
 #include "pages.h"
+#include "paired.h"
+#include "parse.h"
 #include "readnews.h"
 
 namespace {
@@ -50,19 +50,15 @@ size_t fetchonly()
 
 void registerpass()
 {
-    benchmark::RegisterBenchmark("fetch/1MB", [](benchmark::State &state) {
-        serve();
-        for (auto _ : state)
-            benchmark::DoNotOptimize(fetchonly());
-    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("pass/1MB", [](benchmark::State &state) {
         serve();
         newslist first = readnews(fetchpage());
         announced alll(first.title.begin(), first.title.end());
         size_t before = alll.size();
-        for (auto _ : state)
-            announcenew(readnews(fetchpage()), alll);
+        paired(state, [&] { announcenew(readnews(fetchpage()), alll); },
+               {{"fetch", [] { benchmark::DoNotOptimize(fetchonly()); }},
+                {"parse", [] { parseonly(pageof(mb1)); }}});
         if (alll.size() != before)
             state.SkipWithError("a title was announced");
-    })->Unit(benchmark::kMillisecond);
+    })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterationsfor(mb1));
 }

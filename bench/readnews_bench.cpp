@@ -1,28 +1,28 @@
 // Reading the news list beside the parse alone, at three page sizes.
-#include <benchmark/benchmark.h>
-
 #include "benchmarks.h"
 #include "pages.h"
+#include "paired.h"
 #include "parse.h"
 #include "readnews.h"
+
+void warmup()
+{
+    for (size_t bytes : {kb30, mb1, mb16}) {
+        gbkpageof(bytes);
+        parseonly(pageof(bytes));
+        readnews(pageof(bytes));
+    }
+}
 
 void registerreadnews()
 {
     for (size_t bytes : {kb30, mb1, mb16}) {
-        std::string size = sizename(bytes);
-        benchmark::RegisterBenchmark(("parse/" + size).c_str(), [bytes](benchmark::State &state) {
-            const std::string &page = pageof(bytes);
-            for (auto _ : state)
-                parseonly(page);
-            state.SetBytesProcessed(int64_t(state.iterations() * page.size()));
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("readnews/" + size).c_str(), [bytes](benchmark::State &state) {
+        benchmark::RegisterBenchmark(("readnews/" + sizename(bytes)).c_str(), [bytes](benchmark::State &state) {
             const std::string &page = pageof(bytes);
             size_t items = 0;
-            for (auto _ : state)
-                items = readnews(page).title.size();
+            paired(state, [&] { items = readnews(page).title.size(); },
+                   {{"parse", [&] { parseonly(page); }}});
             state.counters["items"] = double(items);
-            state.SetBytesProcessed(int64_t(state.iterations() * page.size()));
-        })->Unit(benchmark::kMillisecond);
+        })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterationsfor(bytes));
     }
 }
