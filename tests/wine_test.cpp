@@ -35,16 +35,21 @@ const bool wineset = setenv("WINEPREFIX", WINEPREFIX, 1) == 0 &&
 std::vector<std::string> windowswatcher() { return {WINE, WINDOWSWATCHER}; }
 std::vector<std::string> longwindowswatcher() { return {WINE, LONGWINDOWSWATCHER}; }
 
-// Its standard error without the stand-in opener's noise. Wine starts the
-// opener with the watcher's standard error, which a Windows browser never
-// writes to.
+// The text without the stand-in opener's noise. Wine starts the opener
+// with the watcher's standard error, which a Windows browser never writes
+// to.
+std::string withoutnoise(std::string text)
+{
+    const std::string noise = "opener noise on stderr\n";
+    for (size_t at; (at = text.find(noise)) != std::string::npos;)
+        text.erase(at, noise.size());
+    return text;
+}
+
+// Its standard error, without the opener's noise.
 std::string diagnostic(const outcome &r)
 {
-    std::string err = r.err;
-    const std::string noise = "opener noise on stderr\n";
-    for (size_t at; (at = err.find(noise)) != std::string::npos;)
-        err.erase(at, noise.size());
-    return err;
+    return withoutnoise(r.err);
 }
 
 // The text with the line ends that Windows programs write.
@@ -110,7 +115,8 @@ TEST(windowswatcher, makesBytesThatDoNotDecodeIntoFFFD)
 }
 
 // What a terminal shows of the text, without the escape sequences that
-// wine's console sends and without carriage returns.
+// wine's console sends, without carriage returns and without the opener's
+// noise, which lands on the same terminal between the announcements.
 std::string shown(const std::string &terminal)
 {
     std::string text;
@@ -123,7 +129,7 @@ std::string shown(const std::string &terminal)
             text += terminal[i];
         }
     }
-    return text;
+    return withoutnoise(text);
 }
 
 TEST(windowswatcher, showsChineseOnAConsoleWhateverItsCodePage)
