@@ -12,6 +12,20 @@
 
 namespace {
 
+// Whether a run was cut short. Google Benchmark 1.7 marks it with
+// error_occurred; 1.8 and later with skipped (an error or a skip). Whichever
+// member the installed release has is the one used.
+template <typename R>
+auto failed(const R &run, int) -> decltype(bool(run.skipped))
+{
+    return bool(run.skipped);
+}
+template <typename R>
+auto failed(const R &run, long) -> decltype(bool(run.error_occurred))
+{
+    return run.error_occurred;
+}
+
 // Google Benchmark's own table, keeping each case's seconds per iteration.
 class keeper : public benchmark::ConsoleReporter {
 public:
@@ -23,7 +37,7 @@ public:
         // baselines timed beside it, as "case:baseline"; with repetitions,
         // the median stands for the case.
         for (const Run &run : runs) {
-            if (run.error_occurred || run.iterations == 0 ||
+            if (failed(run, 0) || run.iterations == 0 ||
                 (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
                 continue;
             const std::string &name = run.run_name.function_name;

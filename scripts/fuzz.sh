@@ -9,7 +9,11 @@
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-scripts/deps.sh clang libclang-rt-14-dev
+# libFuzzer and the sanitizers' runtime come in a package of their own, named
+# for the clang release (clang 14 on Debian 12, 19 on Debian 13).
+scripts/deps.sh clang
+clang=$(clang++ -dumpversion | cut -d. -f1)
+scripts/deps.sh "libclang-rt-$clang-dev"
 
 dir=build-fuzz
 CXX=clang++ cmake -S . -B "$dir" -DNEWSWATCH_FUZZ=ON >/dev/null

@@ -259,10 +259,11 @@ TEST(watcher, endsWithOneLineOnStandardErrorWhenAPassFails)
          "newswatch: read page: no HTML document could be built from it\n"},
         {"an empty body after good passes", {page(good), page(good), page(good)}, true,
          "d  高职\n\n", emptypage},
-        {"a connection refused", {}, false, "",
-         "newswatch: fetch " + root + ": Couldn't connect to server"},
+        // After the address comes libcurl's reason, in libcurl's own words,
+        // which change from one release to the next.
+        {"a connection refused", {}, false, "", "newswatch: fetch " + root + ": "},
         {"a body broken off", {{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<html><body>"}},
-         true, "", "newswatch: fetch " + root + ": Transferred a partial file"},
+         true, "", "newswatch: fetch " + root + ": "},
         {"a connection closed before any answer", {{""}}, true, "",
          "newswatch: fetch " + root + ": "},
     };
