@@ -24,43 +24,52 @@ deps=$out/deps
 toolchain=$top/scripts/mingw-toolchain.cmake
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 
-# apt-get source needs a deb-src entry: the same archive as the deb entries.
+# apt-get source needs a deb-src entry beside each deb entry of the archive:
+# scripts/debsrc.py adds those that are missing, and says what it wrote.
 debsrc() {
     apt-get source --print-uris -q "$1" 2>/dev/null | grep -q "\.dsc'" && return
-    list=/etc/apt/sources.list.d/newswatch-deb-src
-    if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
-        awk 'BEGIN { RS = ""; ORS = "\n\n" }
-             /(^|\n)Types:[^\n]*deb([ \n]|$)/ && /(^|\n)URIs:[^\n]*debian/ {
-                 sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
-            /etc/apt/sources.list.d/*.sources | $sudo tee $list.sources >/dev/null
-    fi
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list | $sudo tee $list.list >/dev/null
-    fi
-    echo "adding deb-src entries for $1" >&2
+    $sudo python3 scripts/debsrc.py /etc/apt
     $sudo apt-get update -q >&2
 }
 
 # builddep NAME CMAKE-ARGS...: Debian's source package NAME built with CMake
 # into $deps/NAME-VERSION, unless that is there already, built the same way.
+# The newest version the archive lists comes first; when it cannot be fetched
+# (an archive between two updates lists a version it no longer has), the
+# other versions that apt-cache showsrc lists are tried in turn.
 builddep() {
     name=$1
     shift
     debsrc "$name"
-    dsc=$(apt-get source --print-uris -q "$name" | sed -n "s/.* \(${name}_[^ ]*\.dsc\) .*/\1/p")
-    version=${dsc#${name}_}
-    version=${version%.dsc}
-    prefix=$deps/$name-$version
+    newest=$(apt-get source --print-uris -q "$name" | sed -n "s/.* ${name}_\([^ ]*\)\.dsc .*/\1/p")
+    versions=$(printf '%s\n' "$newest" $(apt-cache showsrc "$name" | sed -n 's/^Version: //p') |
+        awk 'NF && !seen[$0]++')
     recipe="$*"
-    if [ -f "$prefix/built-with" ] && [ "$(cat "$prefix/built-with")" = "$recipe" ]; then
-        echo "== $name $version: built already" >&2
-        eval "$name=\$prefix"
-        return
+    fetched=""
+    skipped=""
+    for version in $versions; do
+        prefix=$deps/$name-$version
+        if [ -f "$prefix/built-with" ] && [ "$(cat "$prefix/built-with")" = "$recipe" ]; then
+            echo "== $name $version: built already" >&2
+            rm -rf "$deps/src/$name"
+            eval "$name=\$prefix"
+            return
+        fi
+        rm -rf "$deps/src/$name"
+        mkdir -p "$deps/src/$name"
+        if (cd "$deps/src/$name" && apt-get source -q "$name=$version" >/dev/null); then
+            fetched=$version
+            break
+        fi
+        echo "== $name $version: its source could not be fetched" >&2
+        skipped="$skipped $version"
+    done
+    if [ -z "$fetched" ]; then
+        echo "windows: no source of $name could be fetched (tried:$skipped)" >&2
+        exit 1
     fi
-    echo "== $name $version: building from Debian's source" >&2
-    rm -rf "$deps/src/$name" "$prefix"
-    mkdir -p "$deps/src/$name"
-    (cd "$deps/src/$name" && apt-get source -q "$name=$version" >/dev/null)
+    echo "== $name $fetched: building from Debian's source${skipped:+ (instead of$skipped)}" >&2
+    rm -rf "$prefix"
     srcdir=$(find "$deps/src/$name" -mindepth 1 -maxdepth 1 -type d | head -n 1)
     cmake -S "$srcdir" -B "$deps/src/$name/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
