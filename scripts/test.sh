@@ -6,12 +6,20 @@
 # and runs its tests under wine. The first build also compiles the
 # benchmarks, so that they keep building. CMake settings in
 # NEWSWATCH_CMAKE_ARGS (such as -DNEWSWATCH_TEST_PORT=47400) go to every build.
+#
+#   scripts/test.sh          everything above
+#   scripts/test.sh plain    only the first build and its tests
 set -eu
 cd "$(dirname "$0")/.."
+case ${1:-} in
+"") variants="plain sanitize" ;;
+plain) variants=plain ;;
+*) echo "usage: scripts/test.sh [plain]" >&2; exit 2 ;;
+esac
 scripts/deps.sh libbenchmark-dev
 
 jobs=$(nproc 2>/dev/null || echo 2)
-for variant in plain sanitize; do
+for variant in $variants; do
     dir=build-test-$variant
     sanitize=OFF bench=ON
     [ "$variant" = sanitize ] && sanitize=ON bench=OFF
@@ -25,5 +33,6 @@ for variant in plain sanitize; do
         ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
 
+[ "$variants" = plain ] && exit 0
 scripts/fuzz.sh 60
 scripts/windows.sh
