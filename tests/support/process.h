@@ -41,3 +41,14 @@ private:
 };
 
 std::string readfile(const std::string &path);
+
+// A process of the system, as /proc shows it.
+struct processinfo {
+    pid_t pid = 0, parent = 0, group = 0;
+    char state = 0;       // 'Z' for one that has ended and waits to be reaped
+    std::string command;  // its arguments, separated by blanks
+};
+
+// Every process there is now.
+std::vector<processinfo> processes();
+
