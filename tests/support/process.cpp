@@ -91,9 +91,11 @@ std::vector<processinfo> processes()
         processinfo p;
         p.pid = std::atoi(d->d_name);
         std::istringstream rest(stat.substr(close + 2));
-        rest >> p.state >> p.parent >> p.group;
+        rest >> p.state >> p.parent;
         p.command = readfile(dir + "/cmdline");
         std::replace(p.command.begin(), p.command.end(), '\0', ' ');
+        p.environment = readfile(dir + "/environ");
+        std::replace(p.environment.begin(), p.environment.end(), '\0', '\n');
         all.push_back(p);
     }
     ::closedir(proc);

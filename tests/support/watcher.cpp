@@ -66,15 +66,8 @@ watcher::watcher(std::vector<std::string> command, outputto out)
     if (out != outputto::terminal)
         posix_spawn_file_actions_addopen(&files, 2, (opener_.dir() + "/stderr").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    // A process group of its own, which whatever it starts joins, so that
-    // the end of them all can be seen.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
     std::vector<char *> argv = cstrings(command);
-    int rc = posix_spawn(&pid_, argv[0], &files, &attr, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attr);
+    int rc = posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (pipefd[0] >= 0) {
         // Nobody reads the watcher's output: its first write meets a closed pipe.
@@ -134,11 +127,14 @@ outcome watcher::finish(int seconds)
     }
     done_ = true;
     // What it started may outlive it: openers still recording, and under
-    // wine its console and helpers, which hold the terminal on.
-    waitfor([this] {
+    // wine its console and helpers, which hold the terminal on and start the
+    // openers in sessions of their own. They all carry its environment, with
+    // the stand-in opener's folder first on PATH.
+    std::string path = "\nPATH=" + opener_.dir() + ":";
+    waitfor([&] {
         std::vector<processinfo> all = processes();
-        return std::none_of(all.begin(), all.end(), [this](const processinfo &p) {
-            return p.group == pid_ && p.state != 'Z';
+        return std::none_of(all.begin(), all.end(), [&](const processinfo &p) {
+            return p.state != 'Z' && ("\n" + p.environment).find(path) != std::string::npos;
         });
     });
     if (reader_.joinable()) {
