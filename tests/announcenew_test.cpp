@@ -119,7 +119,7 @@ TEST_F(announcenewtest, announcesEachNewMatchingTitleOnce)
             EXPECT_NE(r.failure.find(c.failure), std::string::npos) << r.failure;
         else
             EXPECT_EQ(r.failure, "");
-        list opened = opener.opened(c.opened.size());
+        list opened = opener.opened();
         std::sort(opened.begin(), opened.end());
         EXPECT_EQ(opened, c.opened);
         list after(alll.begin(), alll.end());
@@ -138,7 +138,7 @@ TEST_F(announcenewtest, aSecondPassAnnouncesOnlyWhatIsNew)
     EXPECT_EQ(announce(second, alll).out, "d0  高职二\n\n");
     EXPECT_EQ(announce(second, alll).out, "");
 
-    list opened = opener_.opened(2);
+    list opened = opener_.opened();
     std::sort(opened.begin(), opened.end());
     EXPECT_EQ(opened, (list{root + "/0", root + "/1"}));
 }

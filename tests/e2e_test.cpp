@@ -13,6 +13,7 @@
 #include "httpserver.h"
 #include "newspages.h"
 #include "process.h"
+#include "waitfor.h"
 #include "watcher.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST(watcher, firstPassAnnouncesAtOnceAndOpensEachPage)
     outcome r = w.finish();
 
     EXPECT_EQ(r.out, homeout);  // the openers' noise goes nowhere near it
-    EXPECT_EQ(sorted(w.opened(4)), homeopened);
+    EXPECT_EQ(sorted(w.opened()), homeopened);
     EXPECT_EQ(r.err, emptypage);
     EXPECT_EQ(r.exitstatus, 1);
 
@@ -89,7 +90,7 @@ TEST(watcher, laterPassesComeAfterTheWaitAndAnnounceOnlyWhatIsNew)
     outcome r = w.finish();
 
     EXPECT_EQ(r.out, "d1  高职一\n\nd3  专科二\n\nd4  高职一改\n\n");
-    EXPECT_EQ(sorted(w.opened(3)), (list{root + "/1", root + "/3", root + "/4"}));
+    EXPECT_EQ(sorted(w.opened()), (list{root + "/1", root + "/3", root + "/4"}));
     EXPECT_EQ(r.err, emptypage);
     EXPECT_EQ(r.exitstatus, 1);
     std::vector<request> requests = server.requests();
@@ -122,7 +123,7 @@ TEST(watcher, decodesThePageByTheCharsetItIsSentIn)
         watcher w(WATCHER);
         outcome r = w.finish();
         EXPECT_EQ(r.out, homeout);
-        EXPECT_EQ(sorted(w.opened(4)), homeopened);
+        EXPECT_EQ(sorted(w.opened()), homeopened);
         EXPECT_EQ(r.err, emptypage);
     }
 }
@@ -165,7 +166,7 @@ TEST(watcher, followsRedirectsToThePage)
         outcome r = w.finish();
         EXPECT_EQ(r.out, homeout);
         // links still resolve against the site root, not the page's new address
-        EXPECT_EQ(sorted(w.opened(4)), homeopened);
+        EXPECT_EQ(sorted(w.opened()), homeopened);
         EXPECT_EQ(r.err, emptypage);
     }
 }
@@ -211,13 +212,7 @@ TEST(watcher, refusesAnHttpsServerWhoseCertificateItCannotTrust)
         "s.socket = c.wrap_socket(s.socket, server_side=True)\n"
         "s.serve_forever()\n";
     background tls({"python3", "-c", script});
-    bool listening = false;
-    for (int i = 0; i < 100 && !listening; ++i) {
-        std::this_thread::sleep_for(50ms);
-        listening = runtoend({"python3", "-c", "import socket; socket.create_connection(('127.0.0.1', " +
-                                                   std::to_string(tlsport) + "))"});
-    }
-    ASSERT_TRUE(listening);
+    ASSERT_TRUE(waitfor([&] { return listening(tlsport); }));
 
     std::string https = "https://127.0.0.1:" + std::to_string(tlsport) + "/";
     httpserver server(PORT, {response(302, {{"Location", https}}, "")});
@@ -239,7 +234,7 @@ TEST(watcher, readsAnErrorPageLikeAnyOther)
     watcher w(WATCHER);
     outcome r = w.finish();
     EXPECT_EQ(r.out, "d  高职404\n\nd2  专科\n\n");
-    EXPECT_EQ(sorted(w.opened(2)), (list{root + "/2", root + "/404"}));
+    EXPECT_EQ(sorted(w.opened()), (list{root + "/2", root + "/404"}));
     EXPECT_EQ(r.err, emptypage);
     EXPECT_EQ(server.requests().size(), 4u);
 }
@@ -306,7 +301,7 @@ TEST(watcher, endsWhenAnAnnouncedItemHasNoDateOrLink)
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.exitstatus, 1);
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
-        EXPECT_EQ(w.opened(c.opened.size()), c.opened);
+        EXPECT_EQ(w.opened(), c.opened);
         EXPECT_EQ(server.requests().size(), 1u);
     }
 }
@@ -319,7 +314,7 @@ TEST(watcher, opensFullAddressesAsTheyAreAndNoOtherSchemes)
     watcher w(WATCHER);
     outcome r = w.finish();
     EXPECT_EQ(r.out, "d1  高职一\n\nd2  高职二\n\nd3  高职三\n\n");
-    EXPECT_EQ(sorted(w.opened(2)), sorted({"https://other.example.org/a.html",
+    EXPECT_EQ(sorted(w.opened()), sorted({"https://other.example.org/a.html",
                                            root + "/%E6%96%B0%E9%97%BB/3%20a.html"}));
     EXPECT_EQ(r.err, emptypage);
 }
@@ -364,12 +359,13 @@ TEST(watcher, betweenPassesHasWrittenEverythingAndLeftNoZombies)
     // The second answer is held back, so the watcher is still alive, between
     // passes, after its openers have ended.
     reply held = page(home);
-    held.delayms = 4000;
+    held.delayms = 30000;
     httpserver server(PORT, {page(home), held});
     watcher w(WATCHER);
-    ASSERT_EQ(w.opened(4).size(), 4u);
-    std::this_thread::sleep_for(500ms);
+    // Asking for the page again, it has ended the first pass and the wait.
+    ASSERT_TRUE(waitfor([&] { return server.requests().size() == 2; }));
     EXPECT_EQ(w.outsofar(), homeout);  // flushed, though the watcher lives on
+    EXPECT_EQ(sorted(w.opened()), homeopened);
     EXPECT_EQ(w.zombies(), 0);
     w.stop(SIGTERM);
 }
@@ -380,13 +376,13 @@ TEST(watcher, runsItsFirstPassAtOnceAndEndsOnCtrlCWhileItWaits)
     // mistaken for one that comes after a wait.
     httpserver server(PORT, {page(home)});
     watcher w(LONGWATCHER);
-    EXPECT_EQ(sorted(w.opened(4)), homeopened);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(w.outsofar(), homeout);
+    EXPECT_EQ(sorted(w.openedsofar(4)), homeopened);
+    EXPECT_TRUE(waitfor([&] { return w.outsofar() == homeout; })) << w.outsofar();
     outcome r = w.stop(SIGINT);
     EXPECT_EQ(r.signal, SIGINT);
     EXPECT_EQ(r.out, homeout);
     EXPECT_EQ(r.err, "");
+    EXPECT_EQ(sorted(w.opened()), homeopened);
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
@@ -396,12 +392,13 @@ TEST(watcher, endsOnCtrlCWhileItWaitsForThePage)
     held.delayms = 30000;
     httpserver server(PORT, {page(home), held});
     watcher w(WATCHER);
-    ASSERT_EQ(w.opened(4).size(), 4u);
-    std::this_thread::sleep_for(1500ms);  // past the one-second wait
-    EXPECT_EQ(server.requests().size(), 2u);
+    // past the one-second wait, asking for the page again
+    ASSERT_TRUE(waitfor([&] { return server.requests().size() == 2; }));
     outcome r = w.stop(SIGINT);
     EXPECT_EQ(r.signal, SIGINT);  // not the kill that comes if it goes on
     EXPECT_EQ(r.out, homeout);
+    EXPECT_EQ(sorted(w.opened()), homeopened);
+    EXPECT_EQ(server.requests().size(), 2u);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST(soak, manyPassesWithNoWaitLeakNothing)
     EXPECT_EQ(r.err, "newswatch: read page: the page is empty\n");  // and nothing else
     EXPECT_EQ(r.out, out);
     EXPECT_EQ(server.requests().size(), script.size() + 1);
-    list seen = w.opened(opened.size());
+    list seen = w.opened();
     std::sort(seen.begin(), seen.end());
     std::sort(opened.begin(), opened.end());
     EXPECT_EQ(seen, opened);

@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,12 +13,12 @@
 #include "encode.h"
 #include "httpserver.h"
 #include "newspages.h"
+#include "waitfor.h"
 #include "watcher.h"
 
 namespace {
 
 using list = std::vector<std::string>;
-using namespace std::chrono_literals;
 
 const std::string root = "http://127.0.0.1:" + std::to_string(PORT);
 const std::string fffd = "\xEF\xBF\xBD";
@@ -84,7 +83,7 @@ TEST(windowswatcher, announcesAGbkPageInUtf8AndOpensEachPage)
         watcher w(windowswatcher());
         outcome r = w.finish(60);
         EXPECT_EQ(r.out, crlf(homeannounced()));
-        EXPECT_EQ(sorted(w.opened(4, 30)), homelinks(root));
+        EXPECT_EQ(sorted(w.opened()), homelinks(root));
         EXPECT_EQ(diagnostic(r), emptypage);
         EXPECT_EQ(r.exitstatus, 1);
         EXPECT_EQ(server.requests().size(), 2u);  // the page, then the empty body
@@ -109,7 +108,7 @@ TEST(windowswatcher, makesBytesThatDoNotDecodeIntoFFFD)
         watcher w(windowswatcher());
         outcome r = w.finish(60);
         EXPECT_EQ(r.out, "2026-12-02  " + std::string(c.before) + fffd + " " + c.after + "\r\n\r\n");
-        EXPECT_EQ(w.opened(1, 30), list{root + "/n/1.html"});
+        EXPECT_EQ(w.opened(), list{root + "/n/1.html"});
         EXPECT_EQ(diagnostic(r), emptypage);
     }
 }
@@ -165,7 +164,7 @@ TEST(windowswatcher, opensFullAddressesAsTheyAreAndNoOtherSchemes)
     watcher w(windowswatcher());
     outcome r = w.finish(60);
     EXPECT_EQ(r.out, crlf("d1  高职一\n\nd2  高职二\n\nd3  高职三\n\n"));
-    EXPECT_EQ(sorted(w.opened(2, 30)), sorted({"https://other.example.org/a.html",
+    EXPECT_EQ(sorted(w.opened()), sorted({"https://other.example.org/a.html",
                                            root + "/%E6%96%B0%E9%97%BB/3%20a.html"}));
     EXPECT_EQ(diagnostic(r), emptypage);
 }
@@ -201,13 +200,14 @@ TEST(windowswatcher, endsOnCtrlCWhileItWaits)
 {
     httpserver server(PORT, {page(home)});
     watcher w(longwindowswatcher());
-    EXPECT_EQ(sorted(w.opened(4, 30)), homelinks(root));
-    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(sorted(w.openedsofar(4, 60)), homelinks(root));
+    EXPECT_TRUE(waitfor([&] { return w.outsofar() == crlf(homeannounced()); })) << w.outsofar();
     outcome r = w.stop(SIGINT);
     EXPECT_EQ(r.signal, 0);  // it ended by itself, not by the kill that follows
     EXPECT_NE(r.exitstatus, -1);
     EXPECT_EQ(r.out, crlf(homeannounced()));
     EXPECT_EQ(diagnostic(r), "");
+    EXPECT_EQ(sorted(w.opened()), homelinks(root));
     EXPECT_EQ(server.requests().size(), 1u);
 }
 

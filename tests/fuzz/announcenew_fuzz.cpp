@@ -50,8 +50,8 @@ bool httpaddress(const std::string &address)
 
 bool matches(const std::string &title)
 {
-    for (const char *k : keyword)
-        if (title.find(k) != std::string::npos)
+    for (std::size_t i = 0; i < keywordcount; ++i)
+        if (title.find(keyword[i]) != std::string::npos)
             return true;
     return false;
 }

@@ -52,6 +52,20 @@ reply page(const std::string &body, const std::string &contenttype)
     return response(200, {{"Content-Type", contenttype}}, body);
 }
 
+bool listening(int port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool connected = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return connected;
+}
+
 httpserver::httpserver(int port, std::vector<reply> script)
     : httpserver(port, [script = std::move(script)](size_t n) {
           return n < script.size() ? script[n] : page("");

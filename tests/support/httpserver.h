@@ -31,6 +31,9 @@ reply response(int status, const headerlist &headers, const std::string &body);
 // A page served with "Content-Type: <contenttype>".
 reply page(const std::string &body, const std::string &contenttype = "text/html; charset=utf-8");
 
+// Whether anything accepts a connection on the loopback port now.
+bool listening(int port);
+
 // The reply to the n-th connection, counting from 0. It is called on the
 // server's thread while the client waits for its answer.
 using replyfor = std::function<reply(size_t n)>;

@@ -1,11 +1,13 @@
 #include "openerstub.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <sys/stat.h>
+
+#include "waitfor.h"
 
 openerstub::openerstub()
 {
@@ -17,16 +19,35 @@ openerstub::openerstub()
     ::chmod(script.c_str(), 0755);
 }
 
-std::vector<std::string> openerstub::opened(size_t atleast, int seconds) const
+std::vector<std::string> openerstub::recorded() const
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-        std::vector<std::string> lines;
-        std::istringstream in(readfile(dir() + "/opened"));
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        if (lines.size() >= atleast || std::chrono::steady_clock::now() > deadline)
-            return lines;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    std::vector<std::string> lines;
+    std::istringstream in(readfile(dir() + "/opened"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> openerstub::opened(int seconds) const
+{
+    // A started opener runs the script, whose path is in its command line
+    // from the moment it is started (posix_spawn returns after the exec);
+    // one that has ended has recorded its address.
+    std::string script = dir() + "/xdg-open";
+    waitfor(
+        [&] {
+            std::vector<processinfo> all = processes();
+            return std::none_of(all.begin(), all.end(), [&](const processinfo &p) {
+                return p.state != 'Z' && p.command.find(script) != std::string::npos;
+            });
+        },
+        std::chrono::seconds(seconds));
+    return recorded();
+}
+
+std::vector<std::string> openerstub::openedsofar(size_t atleast, int seconds) const
+{
+    std::vector<std::string> lines;
+    waitfor([&] { return (lines = recorded()).size() >= atleast; }, std::chrono::seconds(seconds));
+    return lines;
 }

@@ -15,10 +15,16 @@ public:
     openerstub &operator=(const openerstub &) = delete;
 
     const std::string &dir() const { return dir_.path(); }
+    // Every address recorded, once no opener started so far is still running
+    // (or `seconds` have passed). Call it when whatever starts openers has
+    // started all it will: then an opener too many shows.
+    std::vector<std::string> opened(int seconds = 20) const;
     // The addresses recorded so far, once at least `atleast` are there (or
-    // `seconds` have passed).
-    std::vector<std::string> opened(size_t atleast = 0, int seconds = 5) const;
+    // `seconds` have passed), while openers may still be on their way.
+    std::vector<std::string> openedsofar(size_t atleast, int seconds = 20) const;
 
 private:
+    std::vector<std::string> recorded() const;
+
     tempdir dir_;
 };

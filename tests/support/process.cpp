@@ -1,5 +1,6 @@
 #include "process.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -72,4 +74,30 @@ background::~background()
 {
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
+}
+
+std::vector<processinfo> processes()
+{
+    std::vector<processinfo> all;
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        throw std::runtime_error("cannot read /proc");
+    while (dirent *d = ::readdir(proc)) {
+        std::string dir = std::string("/proc/") + d->d_name;
+        std::string stat = readfile(dir + "/stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;  // not a process, or one that has gone meanwhile
+        processinfo p;
+        p.pid = std::atoi(d->d_name);
+        std::istringstream rest(stat.substr(close + 2));
+        rest >> p.state >> p.parent;
+        p.command = readfile(dir + "/cmdline");
+        std::replace(p.command.begin(), p.command.end(), '\0', ' ');
+        p.environment = readfile(dir + "/environ");
+        std::replace(p.environment.begin(), p.environment.end(), '\0', '\n');
+        all.push_back(p);
+    }
+    ::closedir(proc);
+    return all;
 }

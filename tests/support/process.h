@@ -41,3 +41,16 @@ private:
 };
 
 std::string readfile(const std::string &path);
+
+// A process of the system, as /proc shows it.
+struct processinfo {
+    pid_t pid = 0, parent = 0;
+    char state = 0;           // 'Z' for one that has ended and waits to be reaped
+    std::string command;      // its arguments, separated by blanks
+    std::string environment;  // what it was started with, a line per variable
+};
+
+// Every process there is now (the environment only of those that may be
+// read).
+std::vector<processinfo> processes();
+

@@ -1,22 +1,23 @@
 #include "watcher.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "waitfor.h"
 
 extern char **environ;
 
@@ -101,8 +102,10 @@ void watcher::readterminal()
         if (::poll(&p, 1, 50) <= 0)
             continue;
         ssize_t n = ::read(terminal_, buf, sizeof buf);
-        if (n <= 0)
-            return;  // every program that had the terminal has let it go
+        if (n <= 0) {
+            terminalclosed_ = true;  // every program that had the terminal has let it go
+            return;
+        }
         shown.write(buf, n);
         shown.flush();
     }
@@ -123,10 +126,19 @@ outcome watcher::finish(int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     done_ = true;
+    // What it started may outlive it: openers still recording, and under
+    // wine its console and helpers, which hold the terminal on and start the
+    // openers in sessions of their own. They all carry its environment, with
+    // the stand-in opener's folder first on PATH.
+    std::string path = "\nPATH=" + opener_.dir() + ":";
+    waitfor([&] {
+        std::vector<processinfo> all = processes();
+        return std::none_of(all.begin(), all.end(), [&](const processinfo &p) {
+            return p.state != 'Z' && ("\n" + p.environment).find(path) != std::string::npos;
+        });
+    });
     if (reader_.joinable()) {
-        // Others may hold the terminal on after the watcher ends (wine's
-        // console does): what has come in a moment after its end is it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        waitfor([this] { return terminalclosed_.load(); });
         stopreading_ = true;
         reader_.join();
     }
@@ -146,22 +158,8 @@ outcome watcher::stop(int sig)
 
 int watcher::zombies() const
 {
-    int count = 0;
-    DIR *proc = ::opendir("/proc");
-    if (!proc)
-        return -1;
-    while (dirent *d = ::readdir(proc)) {
-        std::string stat = readfile(std::string("/proc/") + d->d_name + "/stat");
-        size_t close = stat.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        char state = 0;
-        int ppid = 0;
-        std::istringstream rest(stat.substr(close + 2));
-        rest >> state >> ppid;
-        if (ppid == pid_ && state == 'Z')
-            ++count;
-    }
-    ::closedir(proc);
-    return count;
+    std::vector<processinfo> all = processes();
+    return int(std::count_if(all.begin(), all.end(), [this](const processinfo &p) {
+        return p.parent == pid_ && p.state == 'Z';
+    }));
 }

@@ -32,15 +32,18 @@ public:
     watcher &operator=(const watcher &) = delete;
 
     pid_t pid() const { return pid_; }
-    // Waits for it to end; kills it if it has not ended within the time.
+    // Waits for it to end, and for what it started (its openers, wine's own
+    // processes) to end too; kills it if it has not ended within the time.
     outcome finish(int seconds = 20);
     // Sends a signal and then waits for it to end.
     outcome stop(int sig);
+    // Every address it opened, once it has ended (after finish or stop).
+    std::vector<std::string> opened() const { return opener_.opened(); }
     // The addresses opened so far, once at least `atleast` have been recorded
-    // (or `seconds` have passed).
-    std::vector<std::string> opened(size_t atleast = 0, int seconds = 5) const
+    // (or `seconds` have passed), while it runs.
+    std::vector<std::string> openedsofar(size_t atleast, int seconds = 20) const
     {
-        return opener_.opened(atleast, seconds);
+        return opener_.openedsofar(atleast, seconds);
     }
     // What it has written to standard output so far.
     std::string outsofar() const { return readfile(opener_.dir() + "/stdout"); }
@@ -54,6 +57,7 @@ private:
     pid_t pid_ = -1;
     int terminal_ = -1;  // the pseudo-terminal's master side, if it has one
     std::atomic<bool> stopreading_{false};
+    std::atomic<bool> terminalclosed_{false};  // every program let it go
     std::thread reader_;
     bool done_ = false;
     outcome result_;

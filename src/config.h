@@ -1,18 +1,25 @@
-// Everything newswatch needs to know about the site it watches, fixed when
-// it is built. The site root, the wait and the keywords come from the CMake
-// settings NEWSWATCH_EDUURL, NEWSWATCH_WAIT and NEWSWATCH_KEYWORDS; change
-// them there, not here.
+// Every fixed value of newswatch, in one place. The three that say what a
+// watcher watches (the site root, the wait and the keywords) come from the
+// CMake settings NEWSWATCH_EDUURL, NEWSWATCH_WAIT and NEWSWATCH_KEYWORDS:
+// change them there, not here. They are declared here and defined, for each
+// watcher a build makes, in a small file of its own made from
+// src/settings.cpp.in, so that the rest of the code is compiled once for
+// all of them. Everything below them is the same for every watcher.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 // The site root: the one address that is fetched, and the base of every link.
-inline constexpr char eduurl[] = "@NW_EDUURL@";
+extern const char eduurl[];
 
 // Seconds from the end of one pass to the start of the next.
-inline constexpr unsigned waitseconds = @NW_WAIT@;
+extern const unsigned waitseconds;
 
-// A title that holds any of these is announced, tried in this order.
-inline constexpr const char *keyword[] = {
-@NW_KEYWORDS@};
+// A title that holds any of these is announced, tried in this order: the
+// first keywordcount entries of keyword.
+extern const std::string_view keyword[];
+extern const std::size_t keywordcount;
 
 // The request headers sent with every fetch: a desktop browser's
 // identification, character for character.
