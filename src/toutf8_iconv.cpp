@@ -1,4 +1,6 @@
-// Decoding with iconv, as the C library provides it.
+// Decoding with iconv, as the C library provides it, corrected where a
+// browser reads Big5 and GBK otherwise: how a sequence that does not decode
+// is stepped over, Big5's Hong Kong characters, and GBK's byte 0x80.
 #include "toutf8.h"
 
 #include <cerrno>
@@ -16,6 +18,12 @@ struct iconvcloser {
 };
 using iconvptr = std::unique_ptr<std::remove_pointer_t<iconv_t>, iconvcloser>;
 
+iconvptr openiconv(const char *from)
+{
+    iconv_t opened = iconv_open("UTF-8", from);
+    return iconvptr(opened == reinterpret_cast<iconv_t>(-1) ? nullptr : opened);
+}
+
 // iconv's names where they differ from the WHATWG ones, or where the WHATWG
 // encoding is a superset of what iconv calls by the same name.
 const char *iconvname(const std::string &encoding)
@@ -24,7 +32,6 @@ const char *iconvname(const std::string &encoding)
         const char *whatwg, *iconv;
     } renames[] = {
         {"GBK", "GB18030"},  // the WHATWG GBK decoder is the gb18030 one
-        {"Big5", "BIG5-HKSCS"},
         {"Shift_JIS", "WINDOWS-31J"},
         {"EUC-KR", "CP949"},
         {"ISO-8859-8-I", "ISO-8859-8"},
@@ -36,15 +43,50 @@ const char *iconvname(const std::string &encoding)
     return encoding.c_str();
 }
 
-}  // namespace
-
-std::optional<std::string> toutf8(std::string_view bytes, const std::string &encoding)
+bool inrange(unsigned char c, unsigned char low, unsigned char high)
 {
-    iconv_t opened = iconv_open("UTF-8", iconvname(encoding));
-    if (opened == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    iconvptr cd(opened);
+    return c >= low && c <= high;
+}
 
+// What a browser makes of a GBK or gb18030 sequence that iconv cannot decode
+// at the start of `rest`, or finds cut off by its end: appends it, returns
+// the bytes it takes. A byte that could start plain text again is given back
+// to be read afresh; a sequence cut off by the end takes the rest.
+size_t gbkinvalid(std::string_view rest, bool, std::string &out)
+{
+    auto at = [&](size_t k) -> unsigned char { return rest[k]; };
+    if (at(0) == 0x80) {
+        out += "\xE2\x82\xAC";  // €, as windows-1252 has it
+        return 1;
+    }
+    out += replacementchar;
+    if (!inrange(at(0), 0x81, 0xFE) || rest.size() < 2)
+        return 1;
+    if (!inrange(at(1), 0x30, 0x39))
+        return at(1) >= 0x80 ? 2 : 1;
+    // The start of four bytes: a lead, a digit, a lead, a digit.
+    if (rest.size() < 3)
+        return 2;
+    if (!inrange(at(2), 0x81, 0xFE))
+        return 1;
+    if (rest.size() < 4)
+        return 3;
+    return inrange(at(3), 0x30, 0x39) ? 4 : 1;
+}
+
+// Anything else that iconv cannot decode: U+FFFD for its first byte, or for
+// all that is left when it is cut off by the end.
+size_t oneinvalid(std::string_view rest, bool cutoff, std::string &out)
+{
+    out += replacementchar;
+    return cutoff ? rest.size() : 1;
+}
+
+// The bytes decoded by iconv, with `invalid` deciding at each place where
+// iconv stops: at a sequence it cannot decode, or one cut off by the end.
+std::string convert(iconv_t cd, std::string_view bytes,
+                    size_t (*invalid)(std::string_view, bool, std::string &))
+{
     std::string out(bytes.size() + bytes.size() / 2 + 16, '\0');
     char *in = const_cast<char *>(bytes.data());
     size_t inleft = bytes.size();
@@ -52,25 +94,89 @@ std::optional<std::string> toutf8(std::string_view bytes, const std::string &enc
     while (inleft > 0) {
         char *to = out.data() + used;
         size_t toleft = out.size() - used;
-        size_t rc = iconv(cd.get(), &in, &inleft, &to, &toleft);
+        size_t rc = iconv(cd, &in, &inleft, &to, &toleft);
         used = to - out.data();
         if (rc != static_cast<size_t>(-1))
             break;
-        if (errno == E2BIG || out.size() - used < sizeof replacementchar) {
+        if (errno == E2BIG || out.size() - used < 8) {
             out.resize(out.size() * 2);
             continue;
         }
-        // A byte that starts no valid sequence (EILSEQ), or a sequence cut off
-        // by the end of the page (EINVAL): put U+FFFD in its place, go on.
-        out.replace(used, sizeof replacementchar - 1, replacementchar);
-        used += sizeof replacementchar - 1;
-        if (errno == EINVAL) {
-            inleft = 0;
-        } else {
-            ++in;
-            --inleft;
-        }
+        // Room for what stands in for the sequence (U+FFFD or €) was made above.
+        std::string stand;
+        size_t taken = invalid({in, inleft}, errno == EINVAL, stand);
+        in += taken;
+        inleft -= taken;
+        out.replace(used, stand.size(), stand);
+        used += stand.size();
     }
     out.resize(used);
     return out;
+}
+
+// One Big5 pair through iconv: appended and true if it decodes, to a
+// character that is not a private-use stand-in.
+bool decodepair(iconv_t cd, std::string_view pair, std::string &out, bool rejectprivate)
+{
+    char buffer[16];
+    char *in = const_cast<char *>(pair.data()), *to = buffer;
+    size_t inleft = pair.size(), toleft = sizeof buffer;
+    if (iconv(cd, &in, &inleft, &to, &toleft) == static_cast<size_t>(-1) || inleft != 0)
+        return false;
+    std::string_view got(buffer, size_t(to - buffer));
+    // U+E000 to U+F8FF: EE xx xx, or EF 80..A3 xx
+    bool privateuse = got.size() == 3 && (got[0] == '\xEE' || (got[0] == '\xEF' &&
+                                                               (unsigned char)got[1] <= 0xA3));
+    if (rejectprivate && privateuse)
+        return false;
+    out += got;
+    return true;
+}
+
+// Big5 as a browser reads it: pair by pair with glibc's BIG5 table, which
+// has the marks of every Big5 page (／ A1FE, ￣ A1C3, ‧ A145) as a browser
+// reads them; where it has no character, or only a private-use stand-in,
+// the Hong Kong table (BIG5-HKSCS). A pair that neither decodes is one
+// U+FFFD, and an ASCII byte in it is read again as text, so that the rest
+// of the page stays in step.
+std::optional<std::string> big5toutf8(std::string_view bytes)
+{
+    iconvptr big5 = openiconv("BIG5"), hkscs = openiconv("BIG5-HKSCS");
+    if (!big5 || !hkscs)
+        return std::nullopt;
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2 + 16);
+    for (size_t i = 0; i < bytes.size();) {
+        unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            out += char(lead);
+            ++i;
+            continue;
+        }
+        bool haslead = inrange(lead, 0x81, 0xFE) && i + 1 < bytes.size();
+        unsigned char trail = haslead ? bytes[i + 1] : 0;
+        std::string_view pair = bytes.substr(i, 2);
+        if (haslead && (inrange(trail, 0x40, 0x7E) || inrange(trail, 0xA1, 0xFE)) &&
+            (decodepair(big5.get(), pair, out, true) ||
+             decodepair(hkscs.get(), pair, out, false))) {
+            i += 2;
+            continue;
+        }
+        out += replacementchar;
+        i += haslead && trail >= 0x80 ? 2 : 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> toutf8(std::string_view bytes, const std::string &encoding)
+{
+    if (encoding == "Big5")
+        return big5toutf8(bytes);
+    iconvptr cd = openiconv(iconvname(encoding));
+    if (!cd)
+        return std::nullopt;
+    bool gbk = encoding == "GBK" || encoding == "gb18030";
+    return convert(cd.get(), bytes, gbk ? gbkinvalid : oneinvalid);
 }
