@@ -85,15 +85,31 @@ constexpr int depth(std::string_view rest)
     return steps;
 }
 
+// Where `part` first (or last) stands in `s`; npos if nowhere. (The
+// library's find is not constexpr in every build.)
+constexpr size_t position(std::string_view s, std::string_view part, bool last = false)
+{
+    size_t found = s.npos;
+    for (size_t i = 0; i + part.size() <= s.size(); ++i)
+        if (s.substr(i, part.size()) == part) {
+            found = i;
+            if (!last)
+                break;
+        }
+    return found;
+}
+
 constexpr bool plainsteps(std::string_view rest)
 {
-    return rest.find("//") == rest.npos && rest.find("..") == rest.npos &&
-           rest.find("::") == rest.npos && rest.find('|') == rest.npos;
+    for (std::string_view other : {"//", "..", "::", "|"})
+        if (position(rest, other) != rest.npos)
+            return false;
+    return true;
 }
 
 constexpr std::string_view itemstep(std::string_view rest)
 {
-    return rest.substr(0, rest.find('/') + 1);
+    return rest.substr(0, position(rest, "/") + 1);
 }
 
 // The date is all the text of the element that the date expression's text
@@ -107,7 +123,7 @@ constexpr std::string_view dateelement(std::string_view rest)
 // The path to the element whose attribute an expression selects.
 constexpr std::string_view owner(std::string_view rest)
 {
-    size_t last = rest.rfind("/@");
+    size_t last = position(rest, "/@", true);
     return last == rest.npos ? std::string_view() : rest.substr(0, last);
 }
 

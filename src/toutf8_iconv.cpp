@@ -9,6 +9,7 @@
 
 #include <iconv.h>
 
+#include "badsequence.h"
 #include "utf8.h"
 
 namespace {
@@ -43,35 +44,12 @@ const char *iconvname(const std::string &encoding)
     return encoding.c_str();
 }
 
-bool inrange(unsigned char c, unsigned char low, unsigned char high)
-{
-    return c >= low && c <= high;
-}
-
-// What a browser makes of a GBK or gb18030 sequence that iconv cannot decode
-// at the start of `rest`, or finds cut off by its end: appends it, returns
-// the bytes it takes. A byte that could start plain text again is given back
-// to be read afresh; a sequence cut off by the end takes the rest.
+// GBK and gb18030: what a browser makes of a sequence where iconv stops.
 size_t gbkinvalid(std::string_view rest, bool, std::string &out)
 {
-    auto at = [&](size_t k) -> unsigned char { return rest[k]; };
-    if (at(0) == 0x80) {
-        out += "\xE2\x82\xAC";  // €, as windows-1252 has it
-        return 1;
-    }
-    out += replacementchar;
-    if (!inrange(at(0), 0x81, 0xFE) || rest.size() < 2)
-        return 1;
-    if (!inrange(at(1), 0x30, 0x39))
-        return at(1) >= 0x80 ? 2 : 1;
-    // The start of four bytes: a lead, a digit, a lead, a digit.
-    if (rest.size() < 3)
-        return 2;
-    if (!inrange(at(2), 0x81, 0xFE))
-        return 1;
-    if (rest.size() < 4)
-        return 3;
-    return inrange(at(3), 0x30, 0x39) ? 4 : 1;
+    badsequence bad = badgbk(rest);
+    out += bad.shown;
+    return bad.length;
 }
 
 // Anything else that iconv cannot decode: U+FFFD for its first byte, or for
@@ -125,8 +103,8 @@ bool decodepair(iconv_t cd, std::string_view pair, std::string &out, bool reject
         return false;
     std::string_view got(buffer, size_t(to - buffer));
     // U+E000 to U+F8FF: EE xx xx, or EF 80..A3 xx
-    bool privateuse = got.size() == 3 && (got[0] == '\xEE' || (got[0] == '\xEF' &&
-                                                               (unsigned char)got[1] <= 0xA3));
+    bool privateuse = got.size() == 3 && (got[0] == '\xEE' ||
+                                          (got[0] == '\xEF' && static_cast<unsigned char>(got[1]) <= 0xA3));
     if (rejectprivate && privateuse)
         return false;
     out += got;
@@ -147,23 +125,20 @@ std::optional<std::string> big5toutf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2 + 16);
     for (size_t i = 0; i < bytes.size();) {
-        unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            out += char(lead);
-            ++i;
+        std::string_view rest = bytes.substr(i);
+        size_t length = big5sequence(rest);
+        if (length == 1) {
+            out += bytes[i++];
             continue;
         }
-        bool haslead = inrange(lead, 0x81, 0xFE) && i + 1 < bytes.size();
-        unsigned char trail = haslead ? bytes[i + 1] : 0;
-        std::string_view pair = bytes.substr(i, 2);
-        if (haslead && (inrange(trail, 0x40, 0x7E) || inrange(trail, 0xA1, 0xFE)) &&
-            (decodepair(big5.get(), pair, out, true) ||
-             decodepair(hkscs.get(), pair, out, false))) {
+        if (length == 2 && (decodepair(big5.get(), rest.substr(0, 2), out, true) ||
+                            decodepair(hkscs.get(), rest.substr(0, 2), out, false))) {
             i += 2;
             continue;
         }
-        out += replacementchar;
-        i += haslead && trail >= 0x80 ? 2 : 1;
+        badsequence bad = badbig5(rest);
+        out += bad.shown;
+        i += bad.length;
     }
     return out;
 }
