@@ -141,7 +141,8 @@ static_assert(belowcolumn(titletimexpath).size() > textstep.size() &&
                   belowcolumn(titletimexpath).substr(belowcolumn(titletimexpath).size() -
                                                      textstep.size()) == textstep,
               "the date expression selects the text of an element");
-static_assert(owner(belowcolumn(titlexpath)) == owner(belowcolumn(urlsxpath)),
+static_assert(!owner(belowcolumn(titlexpath)).empty() &&
+                  owner(belowcolumn(titlexpath)) == owner(belowcolumn(urlsxpath)),
               "the title and the link are attributes of the same element");
 
 // The news column: every element whose id is columnid, in document order.
