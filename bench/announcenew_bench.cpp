@@ -12,8 +12,10 @@ namespace {
 // `size`: titles of earlier items, as weeks of watching would leave them.
 announced announcedbefore(const newslist &news, size_t size)
 {
-    announced alll(news.title.begin(), news.title.end());
+    announced alll;
     alll.reserve(size);
+    for (const newsitem &item : news)
+        alll.insert(item.title);
     for (size_t n = 0; alll.size() < size; ++n)
         alll.insert("2025年高职院校第" + std::to_string(n) + "批专科招生录取结果公示");
     return alll;
@@ -32,7 +34,7 @@ void registerannouncenew()
                    {{"1000", [&] { announcenew(news, few); }}});
             if (few.size() != 1000 || many.size() != size)
                 state.SkipWithError("a title was announced");
-            state.counters["items"] = double(news.title.size());
+            state.counters["items"] = double(news.size());
         })->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(10000);
     }
 }

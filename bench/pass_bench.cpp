@@ -53,7 +53,9 @@ void registerpass()
     benchmark::RegisterBenchmark("pass/1MB", [](benchmark::State &state) {
         serve();
         newslist first = readnews(fetchpage());
-        announced alll(first.title.begin(), first.title.end());
+        announced alll;
+        for (const newsitem &item : first)
+            alll.insert(item.title);
         size_t before = alll.size();
         paired(state, [&] { announcenew(readnews(fetchpage()), alll); },
                {{"fetch", [] { benchmark::DoNotOptimize(fetchonly()); }},

@@ -28,18 +28,19 @@ std::runtime_error missing(const char *what, size_t i, const std::string &title)
 
 void announcenew(const newslist &news, announced &alll)
 {
-    for (size_t i = 0; i < news.title.size(); ++i) {
-        const std::string &t = news.title[i];
+    for (size_t i = 0; i < news.size(); ++i) {
+        const newsitem &item = news[i];
+        const std::string &t = item.title;
         if (!matches(t) || alll.count(t))
             continue;
 
-        if (i >= news.titletime.size())
+        if (!item.titletime)
             throw missing("date", i, t);
-        writeout(terminaltext(news.titletime[i]) + "  " + terminaltext(t) + "\n\n");
+        writeout(terminaltext(*item.titletime) + "  " + terminaltext(t) + "\n\n");
 
-        if (i >= news.urls.size())
+        if (!item.url)
             throw missing("link", i, t);
-        std::string address = itemurl(eduurl, news.urls[i]);
+        std::string address = itemurl(eduurl, *item.url);
         if (!address.empty())
             openbrowser(address);
 

@@ -254,9 +254,9 @@ std::string metacharset(std::string_view s)
 
 std::string decodepage(std::string_view body, std::string_view contenttype)
 {
-    if (auto text = decodeas(body, encodingforlabel(charsetparam(contenttype))))
-        return *text;
     if (auto text = decodeas(body, bomencoding(body)))
+        return *text;
+    if (auto text = decodeas(body, encodingforlabel(charsetparam(contenttype))))
         return *text;
     if (auto text = decodeas(body, metacharset(body.substr(0, 1024))))
         return *text;

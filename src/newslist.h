@@ -1,16 +1,20 @@
-// The news list: three lists read from the page, one query each. Entries at
-// the same position are taken to belong to one item; nothing else ties them.
+// The news list: the items of the news column, in document order. Each link
+// with a title is one item, with the href of that same link and the date of
+// the list entry (li) that it stands in.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-struct newslist {
-    std::vector<std::string> title;
-    std::vector<std::string> titletime;
-    std::vector<std::string> urls;
+struct newsitem {
+    std::string title;
+    std::optional<std::string> titletime;  // none if its li has no date
+    std::optional<std::string> url;        // none if its link has no href
 };
+
+using newslist = std::vector<newsitem>;
 
 // The titles announced so far in this run. Only membership is ever asked of
 // it, so a hash set keeps that lookup flat however long the watcher runs.

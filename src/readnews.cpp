@@ -3,6 +3,7 @@
 #include <climits>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 #include <libxml/xpathInternals.h>
 
@@ -38,14 +39,16 @@ std::string browsertext(std::string_view page)
     return out;
 }
 
-// The text of an attribute or text node, as the parser produced it.
+// The text of an attribute or text node, as the parser produced it; of an
+// element, all the text inside it in document order, as a reader sees it
+// (for a plain date, exactly its one text node).
 std::string entry(xmlNode *node)
 {
-    xmlNode *text = node->type == XML_ATTRIBUTE_NODE ? node->children : node;
+    xmlNode *text = node->type == XML_TEXT_NODE ? node : node->children;
     if (text && text->type == XML_TEXT_NODE && (text == node || !text->next))
         return text->content ? reinterpret_cast<const char *>(text->content) : "";
 
-    // An attribute value made of several nodes (entity references).
+    // A value made of several nodes (entity references, mark-up).
     xmlChar *joined = xmlNodeGetContent(node);
     if (!joined)
         return "";
@@ -65,9 +68,82 @@ constexpr size_t columnstep(std::string_view expression)
         return 0;
     return before.size() + id.size() + after.size();
 }
+
+// What an expression selects below the news column: its first step is the
+// item (li), each later one a plain step down to a child or an attribute.
+constexpr std::string_view belowcolumn(std::string_view expression)
+{
+    return expression.substr(columnstep(expression));
+}
+
+// The number of steps from the item down to what an expression selects.
+constexpr int depth(std::string_view rest)
+{
+    int steps = 0;
+    for (char c : rest)
+        steps += c == '/';
+    return steps;
+}
+
+// Where `part` first (or last) stands in `s`; npos if nowhere. (The
+// library's find is not constexpr in every build.)
+constexpr size_t position(std::string_view s, std::string_view part, bool last = false)
+{
+    size_t found = s.npos;
+    for (size_t i = 0; i + part.size() <= s.size(); ++i)
+        if (s.substr(i, part.size()) == part) {
+            found = i;
+            if (!last)
+                break;
+        }
+    return found;
+}
+
+constexpr bool plainsteps(std::string_view rest)
+{
+    for (std::string_view other : {"//", "..", "::", "|"})
+        if (position(rest, other) != rest.npos)
+            return false;
+    return true;
+}
+
+constexpr std::string_view itemstep(std::string_view rest)
+{
+    return rest.substr(0, position(rest, "/") + 1);
+}
+
+// The date is all the text of the element that the date expression's text
+// nodes stand in, so it is read from that element.
+constexpr std::string_view textstep = "/text()";
+constexpr std::string_view dateelement(std::string_view rest)
+{
+    return rest.substr(0, rest.size() - textstep.size());
+}
+
+// The path to the element whose attribute an expression selects.
+constexpr std::string_view owner(std::string_view rest)
+{
+    size_t last = position(rest, "/@", true);
+    return last == rest.npos ? std::string_view() : rest.substr(0, last);
+}
+
 static_assert(columnstep(titlexpath) != 0 && columnstep(titletimexpath) != 0 &&
                   columnstep(urlsxpath) != 0,
               "each list is read from the news column");
+static_assert(plainsteps(belowcolumn(titlexpath)) && plainsteps(belowcolumn(titletimexpath)) &&
+                  plainsteps(belowcolumn(urlsxpath)),
+              "each expression goes down the column one child or attribute at a time");
+static_assert(itemstep(belowcolumn(titlexpath)) == itemstep(belowcolumn(titletimexpath)) &&
+                  itemstep(belowcolumn(titlexpath)) == itemstep(belowcolumn(urlsxpath)) &&
+                  !itemstep(belowcolumn(titlexpath)).empty(),
+              "the three expressions read the same items");
+static_assert(belowcolumn(titletimexpath).size() > textstep.size() &&
+                  belowcolumn(titletimexpath).substr(belowcolumn(titletimexpath).size() -
+                                                     textstep.size()) == textstep,
+              "the date expression selects the text of an element");
+static_assert(!owner(belowcolumn(titlexpath)).empty() &&
+                  owner(belowcolumn(titlexpath)) == owner(belowcolumn(urlsxpath)),
+              "the title and the link are attributes of the same element");
 
 // The news column: every element whose id is columnid, in document order.
 // XPath would test each element of the page with the whole machinery of a
@@ -100,33 +176,36 @@ std::vector<xmlNode *> newscolumn(xmlDoc *doc)
     return found;
 }
 
-// What an expression selects, in document order: the rest of it after the
-// column step, evaluated by XPath from each column element, taken together,
-// which is what the whole expression selects.
-std::vector<std::string> query(xmlXPathContext *ctxt, const std::vector<xmlNode *> &columns,
-                               const char *expression)
+// What `rest` selects below the column elements, in document order: the
+// same nodes as the whole expression that it ends.
+std::vector<xmlNode *> select(xmlXPathContext *ctxt, const std::vector<xmlNode *> &columns,
+                              std::string_view rest)
 {
-    xpathcompptr rest(xmlXPathCompile(BAD_CAST(expression + columnstep(expression))));
+    std::string expression(rest);
+    xpathcompptr compiled(xmlXPathCompile(BAD_CAST expression.c_str()));
     nodesetptr found(xmlXPathNodeSetCreate(nullptr));
-    if (!rest || !found)
-        throw std::runtime_error(std::string("read page: cannot evaluate ") + expression);
+    if (!compiled || !found)
+        throw std::runtime_error("read page: cannot evaluate " + expression);
     for (xmlNode *column : columns) {
         ctxt->node = column;
-        xpathobjptr result(xmlXPathCompiledEval(rest.get(), ctxt));
+        xpathobjptr result(xmlXPathCompiledEval(compiled.get(), ctxt));
         if (!result)
-            throw std::runtime_error(std::string("read page: cannot evaluate ") + expression);
+            throw std::runtime_error("read page: cannot evaluate " + expression);
         if (result->type == XPATH_NODESET && result->nodesetval &&
             !xmlXPathNodeSetMerge(found.get(), result->nodesetval))
             throw std::runtime_error("read page: out of memory");
     }
     if (columns.size() > 1)
         xmlXPathNodeSetSort(found.get());
+    return std::vector<xmlNode *>(found->nodeTab, found->nodeTab + found->nodeNr);
+}
 
-    std::vector<std::string> entries;
-    entries.reserve(found->nodeNr);
-    for (int i = 0; i < found->nodeNr; ++i)
-        entries.push_back(entry(found->nodeTab[i]));
-    return entries;
+// The node `steps` levels above: the item that a selected node belongs to.
+xmlNode *up(xmlNode *node, int steps)
+{
+    while (steps-- > 0 && node)
+        node = node->parent;
+    return node;
 }
 
 }  // namespace
@@ -162,9 +241,29 @@ newslist readnews(std::string_view page)
     if (!ctxt)
         throw std::runtime_error("read page: cannot create an XPath context");
     std::vector<xmlNode *> columns = newscolumn(doc.get());
+
+    // Each item's date: the text of its date elements, in document order.
+    constexpr std::string_view daterest = dateelement(belowcolumn(titletimexpath));
+    std::unordered_map<xmlNode *, std::string> dates;
+    for (xmlNode *element : select(ctxt.get(), columns, daterest))
+        dates[up(element, depth(daterest))] += entry(element);
+
+    // Each link's href, by the element it stands on.
+    std::unordered_map<xmlNode *, xmlNode *> hrefs;
+    for (xmlNode *href : select(ctxt.get(), columns, belowcolumn(urlsxpath)))
+        hrefs.emplace(href->parent, href);
+
     newslist news;
-    news.title = query(ctxt.get(), columns, titlexpath);
-    news.titletime = query(ctxt.get(), columns, titletimexpath);
-    news.urls = query(ctxt.get(), columns, urlsxpath);
+    constexpr std::string_view titlerest = belowcolumn(titlexpath);
+    for (xmlNode *title : select(ctxt.get(), columns, titlerest)) {
+        newsitem item{entry(title), std::nullopt, std::nullopt};
+        auto date = dates.find(up(title, depth(titlerest)));
+        if (date != dates.end())
+            item.titletime = date->second;
+        auto href = hrefs.find(title->parent);
+        if (href != hrefs.end())
+            item.url = entry(href->second);
+        news.push_back(std::move(item));
+    }
     return news;
 }

@@ -5,8 +5,9 @@
 #include "newslist.h"
 
 // Reads the news list out of a page (UTF-8 text) with libxml2's HTML parser:
-// every title, date and link in the news column, each list in document
-// order, each entry well-formed UTF-8. A NUL in the page, or a sequence
+// every titled link in the news column, in document order, each with its own
+// href and the date of its li (all the text of the date element, as a reader
+// sees it), each text well-formed UTF-8. A NUL in the page, or a sequence
 // that is not well-formed UTF-8, reads as U+FFFD. Throws if no document with
 // a root element can be built.
 newslist readnews(std::string_view page);

@@ -1,4 +1,6 @@
-// Decoding with iconv, as the C library provides it.
+// Decoding with iconv, as the C library provides it, corrected where a
+// browser reads Big5 and GBK otherwise: how a sequence that does not decode
+// is stepped over, Big5's Hong Kong characters, and GBK's byte 0x80.
 #include "toutf8.h"
 
 #include <cerrno>
@@ -7,6 +9,7 @@
 
 #include <iconv.h>
 
+#include "badsequence.h"
 #include "utf8.h"
 
 namespace {
@@ -16,6 +19,12 @@ struct iconvcloser {
 };
 using iconvptr = std::unique_ptr<std::remove_pointer_t<iconv_t>, iconvcloser>;
 
+iconvptr openiconv(const char *from)
+{
+    iconv_t opened = iconv_open("UTF-8", from);
+    return iconvptr(opened == reinterpret_cast<iconv_t>(-1) ? nullptr : opened);
+}
+
 // iconv's names where they differ from the WHATWG ones, or where the WHATWG
 // encoding is a superset of what iconv calls by the same name.
 const char *iconvname(const std::string &encoding)
@@ -24,7 +33,6 @@ const char *iconvname(const std::string &encoding)
         const char *whatwg, *iconv;
     } renames[] = {
         {"GBK", "GB18030"},  // the WHATWG GBK decoder is the gb18030 one
-        {"Big5", "BIG5-HKSCS"},
         {"Shift_JIS", "WINDOWS-31J"},
         {"EUC-KR", "CP949"},
         {"ISO-8859-8-I", "ISO-8859-8"},
@@ -36,15 +44,27 @@ const char *iconvname(const std::string &encoding)
     return encoding.c_str();
 }
 
-}  // namespace
-
-std::optional<std::string> toutf8(std::string_view bytes, const std::string &encoding)
+// GBK and gb18030: what a browser makes of a sequence where iconv stops.
+size_t gbkinvalid(std::string_view rest, bool, std::string &out)
 {
-    iconv_t opened = iconv_open("UTF-8", iconvname(encoding));
-    if (opened == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    iconvptr cd(opened);
+    badsequence bad = badgbk(rest);
+    out += bad.shown;
+    return bad.length;
+}
 
+// Anything else that iconv cannot decode: U+FFFD for its first byte, or for
+// all that is left when it is cut off by the end.
+size_t oneinvalid(std::string_view rest, bool cutoff, std::string &out)
+{
+    out += replacementchar;
+    return cutoff ? rest.size() : 1;
+}
+
+// The bytes decoded by iconv, with `invalid` deciding at each place where
+// iconv stops: at a sequence it cannot decode, or one cut off by the end.
+std::string convert(iconv_t cd, std::string_view bytes,
+                    size_t (*invalid)(std::string_view, bool, std::string &))
+{
     std::string out(bytes.size() + bytes.size() / 2 + 16, '\0');
     char *in = const_cast<char *>(bytes.data());
     size_t inleft = bytes.size();
@@ -52,25 +72,86 @@ std::optional<std::string> toutf8(std::string_view bytes, const std::string &enc
     while (inleft > 0) {
         char *to = out.data() + used;
         size_t toleft = out.size() - used;
-        size_t rc = iconv(cd.get(), &in, &inleft, &to, &toleft);
+        size_t rc = iconv(cd, &in, &inleft, &to, &toleft);
         used = to - out.data();
         if (rc != static_cast<size_t>(-1))
             break;
-        if (errno == E2BIG || out.size() - used < sizeof replacementchar) {
+        if (errno == E2BIG || out.size() - used < 8) {
             out.resize(out.size() * 2);
             continue;
         }
-        // A byte that starts no valid sequence (EILSEQ), or a sequence cut off
-        // by the end of the page (EINVAL): put U+FFFD in its place, go on.
-        out.replace(used, sizeof replacementchar - 1, replacementchar);
-        used += sizeof replacementchar - 1;
-        if (errno == EINVAL) {
-            inleft = 0;
-        } else {
-            ++in;
-            --inleft;
-        }
+        // Room for what stands in for the sequence (U+FFFD or €) was made above.
+        std::string stand;
+        size_t taken = invalid({in, inleft}, errno == EINVAL, stand);
+        in += taken;
+        inleft -= taken;
+        out.replace(used, stand.size(), stand);
+        used += stand.size();
     }
     out.resize(used);
     return out;
+}
+
+// One Big5 pair through iconv: appended and true if it decodes, to a
+// character that is not a private-use stand-in.
+bool decodepair(iconv_t cd, std::string_view pair, std::string &out, bool rejectprivate)
+{
+    char buffer[16];
+    char *in = const_cast<char *>(pair.data()), *to = buffer;
+    size_t inleft = pair.size(), toleft = sizeof buffer;
+    if (iconv(cd, &in, &inleft, &to, &toleft) == static_cast<size_t>(-1) || inleft != 0)
+        return false;
+    std::string_view got(buffer, size_t(to - buffer));
+    // U+E000 to U+F8FF: EE xx xx, or EF 80..A3 xx
+    bool privateuse = got.size() == 3 && (got[0] == '\xEE' ||
+                                          (got[0] == '\xEF' && static_cast<unsigned char>(got[1]) <= 0xA3));
+    if (rejectprivate && privateuse)
+        return false;
+    out += got;
+    return true;
+}
+
+// Big5 as a browser reads it: pair by pair with glibc's BIG5 table, which
+// has the marks of every Big5 page (／ A1FE, ￣ A1C3, ‧ A145) as a browser
+// reads them; where it has no character, or only a private-use stand-in,
+// the Hong Kong table (BIG5-HKSCS). A pair that neither decodes is one
+// U+FFFD, and an ASCII byte in it is read again as text, so that the rest
+// of the page stays in step.
+std::optional<std::string> big5toutf8(std::string_view bytes)
+{
+    iconvptr big5 = openiconv("BIG5"), hkscs = openiconv("BIG5-HKSCS");
+    if (!big5 || !hkscs)
+        return std::nullopt;
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2 + 16);
+    for (size_t i = 0; i < bytes.size();) {
+        std::string_view rest = bytes.substr(i);
+        size_t length = big5sequence(rest);
+        if (length == 1) {
+            out += bytes[i++];
+            continue;
+        }
+        if (length == 2 && (decodepair(big5.get(), rest.substr(0, 2), out, true) ||
+                            decodepair(hkscs.get(), rest.substr(0, 2), out, false))) {
+            i += 2;
+            continue;
+        }
+        badsequence bad = badbig5(rest);
+        out += bad.shown;
+        i += bad.length;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> toutf8(std::string_view bytes, const std::string &encoding)
+{
+    if (encoding == "Big5")
+        return big5toutf8(bytes);
+    iconvptr cd = openiconv(iconvname(encoding));
+    if (!cd)
+        return std::nullopt;
+    bool gbk = encoding == "GBK" || encoding == "gb18030";
+    return convert(cd.get(), bytes, gbk ? gbkinvalid : oneinvalid);
 }

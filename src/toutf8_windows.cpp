@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "badsequence.h"
 #include "widetext.h"
 
 namespace {
@@ -43,6 +44,32 @@ bool takesnoflags(unsigned page)
            page == 65000 || page == 42;
 }
 
+// Big5 and GBK sequence by sequence, as a browser steps over those that do
+// not decode (see badsequence.h).
+std::wstring decodeshaped(unsigned page, std::string_view bytes, size_t (*sequence)(std::string_view),
+                          badsequence (*bad)(std::string_view))
+{
+    std::wstring wide;
+    wide.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        std::string_view rest = bytes.substr(i);
+        size_t length = sequence(rest);
+        wchar_t one[4];
+        int got = length == 0 ? 0
+                              : MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, rest.data(),
+                                                    int(length), one, 4);
+        if (got > 0) {
+            wide.append(one, size_t(got));
+            i += length;
+        } else {
+            badsequence b = bad(rest);
+            wide += towide(b.shown);
+            i += b.length;
+        }
+    }
+    return wide;
+}
+
 // The bytes decoded sequence by sequence: at each place the shortest run
 // that decodes, or U+FFFD for a byte that starts no such run (the next byte
 // is tried afresh), as the iconv build does.
@@ -72,10 +99,16 @@ std::wstring decodeeach(unsigned page, std::string_view bytes)
 
 std::wstring decode(unsigned page, std::string_view bytes)
 {
+    // Code page 950 decodes the bytes 0x80 and 0xFF, which no Big5 page
+    // means as text: it is read pair by pair.
+    if (page == 950)
+        return decodeshaped(page, bytes, big5sequence, badbig5);
     DWORD flags = takesnoflags(page) ? 0 : MB_ERR_INVALID_CHARS;
     int size = MultiByteToWideChar(page, flags, bytes.data(), int(bytes.size()), nullptr, 0);
+    if (size <= 0 && (page == 936 || page == 54936))
+        return decodeshaped(page, bytes, gbksequence, badgbk);  // some bytes do not decode
     if (size <= 0)
-        return decodeeach(page, bytes);  // some bytes do not decode
+        return decodeeach(page, bytes);
     std::wstring wide(size_t(size), L'\0');
     MultiByteToWideChar(page, flags, bytes.data(), int(bytes.size()), wide.data(), size);
     return wide;

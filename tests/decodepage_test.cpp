@@ -89,10 +89,46 @@ TEST(decodepage, decodesBodiesByTheCharsetTheyAreSentIn)
         {"no charset anywhere", news, "", news},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + news, "text/html", news},
         {"UTF-16LE byte-order mark", "\xFF\xFE" + encode(news, "UTF-16LE"), "", news},
+        {"UTF-8 byte-order mark beats a gb2312 header", "\xEF\xBB\xBF<p>高职", "text/html; charset=gb2312",
+         "<p>高职"},
+        {"UTF-16BE byte-order mark beats a utf-8 header", "\xFE\xFF" + encode(news, "UTF-16BE"),
+         "text/html; charset=utf-8", news},
+        {"UTF-16LE byte-order mark beats a Big5 header and the meta",
+         "\xFF\xFE" + encode(meta + news, "UTF-16LE"), "text/html; charset=big5", meta + news},
         {"iso-8859-1 is windows-1252", "caf\xE9 \x80", "text/html; charset=iso-8859-1", "café €"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(decodepage(c.body, c.contenttype), c.text) << c.name;
+}
+
+TEST(decodepage, readsBig5AndGbkAsABrowserDoes)
+{
+    struct {
+        const char *name;
+        std::string body, charset, text;
+    } cases[] = {
+        {"Big5 ／", "\xA1\xFE", "big5", "／"},
+        {"Big5 ￣", "\xA1\xC3", "big5", "￣"},
+        {"Big5 ‧", "\xA1\x45", "big5", "‧"},
+        {"Big5 ～", "\xA1\xE3", "big5", "～"},
+        {"Big5 title with a slash", encode("旅游／觀光", "BIG5"), "big5", "旅游／觀光"},
+        {"Big5 Hong Kong characters", "\x88\x40\x88\x62\x87\x40", "big5", "㇀Ê̄䏰"},
+        {"Big5 lead byte before ASCII: the ASCII is text", "\x81\x41" "BC\xA4\xA4", "big5", fffd + "ABC中"},
+        {"Big5 pair with no character stays in step", "\x81\xA1\xA4\xA4", "big5", fffd + "中"},
+        {"Big5 lead before a byte no pair ends in", "\xA4\x80\xA4\xA4\xA4\xFF", "big5", fffd + "中" + fffd},
+        {"Big5 bytes that lead nothing", "\x80" "a\xFF" "b", "big5", fffd + "a" + fffd + "b"},
+        {"Big5 lead at the end", "\xA4\xA4\xA4", "big5", "中" + fffd},
+        {"GBK 0x80 is the euro", "\x80" "5", "gbk", "€5"},
+        {"GB18030 0x80 is the euro", "\xB8\xDF\x80", "gb18030", "高€"},
+        {"GBK lead before a byte no pair ends in: one U+FFFD", "\x81\xFF\xB8\xDF", "gbk", fffd + "高"},
+        {"GBK lead before ASCII: the ASCII is text", "\x81\x7F" "a", "gbk", fffd + "\x7F" "a"},
+        {"four bytes that decode to nothing: one U+FFFD", "\x84\x31\xA5\x30" "a\xFE\x39\xFE\x39", "gbk",
+         fffd + "a" + fffd},
+        {"a four-byte start broken off: its digit is text", "\x81\x31" "a", "gbk", fffd + "1a"},
+        {"four bytes of a character", "\x81\x30\x81\x30\x95\x32\x82\x36", "gbk", "\xC2\x80𠀀"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodepage(c.body, "text/html; charset=" + c.charset), c.text) << c.name;
 }
 
 TEST(decodepage, putsTheReplacementCharacterForWhatDoesNotDecode)

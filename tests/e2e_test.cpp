@@ -111,6 +111,10 @@ TEST(watcher, decodesThePageByTheCharsetItIsSentIn)
         {"no charset: the page's meta", encode(home, "GBK"), "text/html"},
         {"no Content-Type at all: the page's meta", encode(home, "GBK"), ""},
         {"UTF-8 despite the meta", home, "text/html; charset=utf-8"},
+        {"a UTF-8 byte-order mark despite a gb2312 header", "\xEF\xBB\xBF" + home,
+         "text/html; charset=gb2312"},
+        {"a UTF-16 byte-order mark despite a utf-8 header", "\xFF\xFE" + encode(home, "UTF-16LE"),
+         "text/html; charset=utf-8"},
         {"a NUL byte before the news", replace(encode(home, "GBK"), "<h2>", std::string("\0<h2>", 5)),
          "text/html; charset=gbk"},
     };
@@ -130,7 +134,7 @@ TEST(watcher, decodesThePageByTheCharsetItIsSentIn)
 
 TEST(watcher, readsABig5PageAndACompressedOne)
 {
-    std::string big5 = "<ul id=\"news-left\"><li><a href=\"/b5.html\" title=\"臺灣旅游業研討會\">x</a>"
+    std::string big5 = "<ul id=\"news-left\"><li><a href=\"/b5.html\" title=\"臺灣旅游／觀光業研討會\">x</a>"
                        "<span><span>[新聞]</span><span>2026-12-05</span></span></li></ul>";
     std::string utf8 = column(item("旅游学院", "2026-12-06", "/gz.html"));
     httpserver server(PORT,
@@ -140,7 +144,7 @@ TEST(watcher, readsABig5PageAndACompressedOne)
                                 gzip(utf8))});
     watcher w(WATCHER);
     outcome r = w.finish();
-    EXPECT_EQ(r.out, "2026-12-05  臺灣旅游業研討會\n\n2026-12-06  旅游学院\n\n");
+    EXPECT_EQ(r.out, "2026-12-05  臺灣旅游／觀光業研討會\n\n2026-12-06  旅游学院\n\n");
     EXPECT_EQ(r.err, emptypage);
     std::vector<request> requests = server.requests();
     ASSERT_FALSE(requests.empty());
@@ -303,6 +307,48 @@ TEST(watcher, endsWhenAnAnnouncedItemHasNoDateOrLink)
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
         EXPECT_EQ(w.opened(), c.opened);
         EXPECT_EQ(server.requests().size(), 1u);
+    }
+}
+
+TEST(watcher, announcesEachItemWithItsOwnDateAndLink)
+{
+    // An irregular item, then a regular one: each shows its own date and
+    // opens its own page.
+    std::string after = item("专科二", "2026-12-07", "/2");
+    struct {
+        const char *name;
+        std::string items, out;
+        list opened;
+    } cases[] = {
+        {"a picture link without a title",
+         "<li><a href=\"/pic.html\"><img src=\"/p.jpg\"></a><span><span>[图片]</span>"
+         "<span>2026-12-09</span></span></li>\n" + after,
+         "2026-12-07  专科二\n\n", {root + "/2"}},
+        {"an item without a date",
+         "<li><a href=\"/0\" title=\"天气\">天气</a></li>\n" + after,
+         "2026-12-07  专科二\n\n", {root + "/2"}},
+        {"a date in mark-up",
+         "<li><a href=\"/1\" title=\"高职一\">x</a><span><span>[要闻]</span>"
+         "<span>2026-<b>12</b>-08</span></span></li>\n" + after,
+         "2026-12-08  高职一\n\n2026-12-07  专科二\n\n", {root + "/1", root + "/2"}},
+        {"two links in one item",
+         "<li><a href=\"/1\" title=\"高职一\">x</a> <a href=\"/1b\" title=\"高职一附件\">y</a>"
+         "<span><span>[要闻]</span><span>2026-12-08</span></span></li>\n" + after,
+         "2026-12-08  高职一\n\n2026-12-08  高职一附件\n\n2026-12-07  专科二\n\n",
+         {root + "/1", root + "/1b", root + "/2"}},
+        {"a pinned item without a link",
+         "<li><a title=\"置顶：天气\">x</a><span><span>[置顶]</span><span>2026-12-09</span></span></li>\n" +
+             after,
+         "2026-12-07  专科二\n\n", {root + "/2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {page(column(c.items))});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(sorted(w.opened(c.opened.size())), c.opened);
+        EXPECT_EQ(r.err, emptypage);
     }
 }
 

@@ -28,6 +28,15 @@ std::string homepage(const std::string &items)
            "</div><table><tr><td>版权</td></tr></table></body></html>";
 }
 
+// Each item as "title|date|link", with "-" for a date or link it has none of.
+list shown(const newslist &news)
+{
+    list out;
+    for (const newsitem &i : news)
+        out.push_back(i.title + "|" + i.titletime.value_or("-") + "|" + i.url.value_or("-"));
+    return out;
+}
+
 std::string repeated(const std::string &s, int times)
 {
     std::string out;
@@ -41,81 +50,94 @@ TEST(readnews, readsTheNewsColumnInDocumentOrder)
     struct {
         const char *name;
         std::string page;
-        list title, titletime, urls;
+        list items;  // "title|date|link", "-" for no date or no link
     } cases[] = {
         {"a typical column",
          homepage(item("关于2026年专科招生的通知", "2026-12-01", "/n/1.html") +
                   item("天气预报", "2026-12-02", "/n/2.html")),
-         {"关于2026年专科招生的通知", "天气预报"}, {"2026-12-01", "2026-12-02"},
-         {"/n/1.html", "/n/2.html"}},
+         {"关于2026年专科招生的通知|2026-12-01|/n/1.html", "天气预报|2026-12-02|/n/2.html"}},
         {"no news column", "<html><body><ul id=\"news\">" + item("高职", "d", "/x") + "</ul></body></html>",
-         {}, {}, {}},
+         {}},
         {"id must match exactly",
          "<ul id=\"News-left\">" + item("a", "d", "/a") + "</ul><ul id=\"news-left \">" +
              item("b", "d", "/b") + "</ul>",
-         {}, {}, {}},
+         {}},
         {"any element can be the column, and two columns both count",
          "<div id=\"news-left\">" + item("一", "d1", "/1") + "</div><p>x</p><ol id=\"news-left\">" +
              item("二", "d2", "/2") + "</ol>",
-         {"一", "二"}, {"d1", "d2"}, {"/1", "/2"}},
+         {"一|d1|/1", "二|d2|/2"}},
         {"a column inside a column gives each item once, in page order",
          "<div id=\"news-left\">" + item("二", "d2", "/2") + "<ul id=\"news-left\">" +
              item("一", "d1", "/1") + "</ul>" + item("三", "d3", "/3") + "</div>",
-         {"二", "一", "三"}, {"d2", "d1", "d3"}, {"/2", "/1", "/3"}},
+         {"二|d2|/2", "一|d1|/1", "三|d3|/3"}},
         {"an id in capitals or written with a reference names the column",
-         "<ul ID=\"news&#45;left\">" + item("一", "d1", "/1") + "</ul>", {"一"}, {"d1"}, {"/1"}},
+         "<ul ID=\"news&#45;left\">" + item("一", "d1", "/1") + "</ul>", {"一|d1|/1"}},
         {"a column under two hundred nested elements",
          "<html><body>" + repeated("<div>", 200) + "<ul id=\"news-left\">" +
              item("一", "d1", "/1") + "</ul>" + repeated("</div>", 200) + "<ol id=\"news-left\">" +
              item("二", "d2", "/2") + "</ol></body></html>",
-         {"一", "二"}, {"d1", "d2"}, {"/1", "/2"}},
-        {"a link without a title shifts the titles",
-         homepage("<li><a href=\"/1\">x</a><span><span>s</span><span>d1</span></span></li>" +
+         {"一|d1|/1", "二|d2|/2"}},
+        // Irregular items: each keeps its own date and link, and the items
+        // after it theirs.
+        {"a link without a title adds nothing",
+         homepage("<li><a href=\"/1\"><img src=\"/p.jpg\"></a><span><span>s</span><span>d1</span></span></li>" +
                   item("二", "d2", "/2")),
-         {"二"}, {"d1", "d2"}, {"/1", "/2"}},
-        {"an item without a date shifts the dates",
+         {"二|d2|/2"}},
+        {"an item without a date has none",
          homepage("<li><a href=\"/1\" title=\"一\">x</a></li>" + item("二", "d2", "/2")),
-         {"一", "二"}, {"d2"}, {"/1", "/2"}},
-        {"a date broken by an element gives two entries, one of only elements none",
-         homepage("<li><a href=\"/1\" title=\"一\">x</a><span><span>s</span><span>2026<b>-</b>12</span></span></li>"
-                  "<li><a href=\"/2\" title=\"二\">x</a><span><span>s</span><span><b>d</b></span></span></li>"),
-         {"一", "二"}, {"2026", "12"}, {"/1", "/2"}},
-        {"two links in one item",
-         homepage("<li><a href=\"/1\" title=\"一\">x</a><a href=\"/2\" title=\"二\">y</a></li>"),
-         {"一", "二"}, {}, {"/1", "/2"}},
+         {"一|-|/1", "二|d2|/2"}},
+        {"a link without an href has none",
+         homepage("<li><a title=\"一\">x</a><span><span>s</span><span>d1</span></span></li>" +
+                  item("二", "d2", "/2")),
+         {"一|d1|-", "二|d2|/2"}},
+        {"a date with mark-up in it reads as it shows, one inside an element too",
+         homepage("<li><a href=\"/1\" title=\"一\">x</a><span><span>s</span><span>2026-<b>12</b>-04</span></span></li>"
+                  "<li><a href=\"/2\" title=\"二\">x</a><span><span>s</span><span><b>d2</b><!-- c --></span></span></li>" +
+                  item("三", "d3", "/3")),
+         {"一|2026-12-04|/1", "二|d2|/2", "三|d3|/3"}},
+        {"two links in one item: each its own link, both the item's date",
+         homepage("<li><a href=\"/1\" title=\"一\">x</a> <a href=\"/1b\" title=\"二\">y</a>"
+                  "<span><span>s</span><span>d1</span></span></li>" + item("三", "d3", "/3")),
+         {"一|d1|/1", "二|d1|/1b", "三|d3|/3"}},
+        {"the date stands before the link",
+         homepage("<li><span><span>s</span><span>d1</span></span><a href=\"/1\" title=\"一\">x</a></li>"),
+         {"一|d1|/1"}},
+        {"an empty date element is an empty date",
+         homepage("<li><a href=\"/1\" title=\"一\">x</a><span><span>s</span><span></span></span></li>"),
+         {"一||/1"}},
+        {"a date element that is not the second is no date",
+         homepage("<li><a href=\"/1\" title=\"一\">x</a><span><span>d1</span></span><b><span>s</span><span>d</span></b></li>"),
+         {"一|-|/1"}},
         {"white space is kept",
          homepage(item(" 高职\n招生 ", "\n  2026-12-01  ", " /1 ")),
-         {" 高职\n招生 "}, {"\n  2026-12-01  "}, {" /1 "}},
+         {" 高职\n招生 |\n  2026-12-01  | /1 "}},
         {"references are decoded",
          homepage(item("A&amp;B &#x9AD8;职 &quot;x&quot; &lt;", "12&#45;01", "/a?x=1&amp;y=2")),
-         {"A&B 高职 \"x\" <"}, {"12-01"}, {"/a?x=1&y=2"}},
-        {"empty and bare attributes are empty entries",
+         {"A&B 高职 \"x\" <|12-01|/a?x=1&y=2"}},
+        {"empty and bare attributes are empty texts",
          homepage("<li><a href=\"\" title=\"\">x</a></li><li><a href title>y</a></li>"),
-         {"", ""}, {}, {"", ""}},
+         {"|-|", "|-|"}},
         {"malformed mark-up is read as a browser would",
          "<html><body><ul id=news-left><li><a href=/1 title=高职>x</a><span><span>s</span><span>d1</span></span>"
          "</b><li><a href='/2' title='二'>y</a><span><span>s</span><span>d2</span></span></i></ul>",
-         {"高职", "二"}, {"d1", "d2"}, {"/1", "/2"}},
+         {"高职|d1|/1", "二|d2|/2"}},
         {"the page's own charset is not obeyed",
          "<meta charset=\"big5\"><ul id=\"news-left\">" + item("高职", "d", "/1") + "</ul>",
-         {"高职"}, {"d"}, {"/1"}},
+         {"高职|d|/1"}},
         {"a NUL does not stop the parser",
          std::string("<p>a\0b</p>", 11) + homepage(item(std::string("高\0职", 7), "d", "/1")),
-         {"高\xEF\xBF\xBD职"}, {"d"}, {"/1"}},
+         {"高\xEF\xBF\xBD职|d|/1"}},
         {"raw control characters come through as they are",
-         homepage(item("a\x1B[31mb", "d", "/1")), {"a\x1B[31mb"}, {"d"}, {"/1"}},
+         homepage(item("a\x1B[31mb", "d", "/1")), {"a\x1B[31mb|d|/1"}},
         {"bytes that are not UTF-8 read as U+FFFD",
          homepage(item("\xFF高职\xE8\xBF", "\x80" "d", "/\xE9")),
-         {"\xEF\xBF\xBD高职\xEF\xBF\xBD"}, {"\xEF\xBF\xBD" "d"}, {"/\xEF\xBF\xBD"}},
+         {"\xEF\xBF\xBD高职\xEF\xBF\xBD|\xEF\xBF\xBD" "d|/\xEF\xBF\xBD"}},
         {"a sequence cut off by the end of the page",
-         "<t id=\"news-left\"><li><span><span/><span>\xE9", {}, {"\xEF\xBF\xBD"}, {}},
+         "<t id=\"news-left\"><li><a title=\"t\" href=\"/1\"></a><span><span/><span>\xE9",
+         {"t|\xEF\xBF\xBD|/1"}},
     };
-    for (const auto &c : cases) {
-        newslist news = readnews(c.page);
-        EXPECT_EQ(news.title, c.title) << c.name;
-        EXPECT_EQ(news.titletime, c.titletime) << c.name;
-        EXPECT_EQ(news.urls, c.urls) << c.name;
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(shown(readnews(c.page)), c.items) << c.name;
 }
 
 TEST(readnews, failsWhenNoDocumentCanBeBuilt)

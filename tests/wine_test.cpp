@@ -113,6 +113,34 @@ TEST(windowswatcher, makesBytesThatDoNotDecodeIntoFFFD)
     }
 }
 
+TEST(windowswatcher, readsBig5AndGbkAsABrowserDoes)
+{
+    // The marks of every Big5 page, and sequences that do not decode, each
+    // one U+FFFD with the text after it intact.
+    struct {
+        const char *charset;
+        std::string title, shown;
+    } cases[] = {
+        {"big5",
+         encode("旅游", "BIG5") + "\xA1\xFE" + encode("觀光", "BIG5") + "\xA1\xC3\xA1\x45\xA1\xE3" +
+             "\xA3\xFF" "A\x80" "B",
+         "旅游／觀光￣‧～" + fffd + "A" + fffd + "B"},
+        {"gbk", encode("高职", "GBK") + "\x80\x81\xFF" + encode("通知", "GBK") + "\x84\x31\xA5\x30" +
+                    encode("招生", "GBK"),
+         "高职€" + fffd + "通知" + fffd + "招生"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.charset);
+        httpserver server(PORT, {page(column(item(c.title, "2026-12-02", "/n/1.html")),
+                                      std::string("text/html; charset=") + c.charset)});
+        watcher w(windowswatcher());
+        outcome r = w.finish(60);
+        EXPECT_EQ(r.out, "2026-12-02  " + c.shown + "\r\n\r\n");
+        EXPECT_EQ(w.opened(1, 30), list{root + "/n/1.html"});
+        EXPECT_EQ(diagnostic(r), emptypage);
+    }
+}
+
 // What a terminal shows of the text, without the escape sequences that
 // wine's console sends, without carriage returns and without the opener's
 // noise, which lands on the same terminal between the announcements.

@@ -129,12 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::vector<std::string> fields = split({reinterpret_cast<const char *>(data), size});
     const std::string &title = fields[0];
-    newslist news{{title}, {}, {}};
+    newslist news{{title, std::nullopt, std::nullopt}};
     bool hasdate = fields.size() > 1, haslink = fields.size() > 2;
     if (hasdate)
-        news.titletime.push_back(fields[1]);
+        news[0].titletime = fields[1];
     if (haslink)
-        news.urls.push_back(fields[2]);
+        news[0].url = fields[2];
 
     announced alll;
     pass first = announce(news, alll);

@@ -1,5 +1,5 @@
-// Any bytes as a page. readnews either gives a news list whose every entry
-// is well-formed UTF-8, or fails with its own error; it never crashes, and
+// Any bytes as a page. readnews either gives a news list whose every title,
+// date and link is well-formed UTF-8, or fails with its own error; it never crashes, and
 // leaves nothing behind (the fuzzer checks for leaks after each input).
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 "a failure that is not the reader's own", e.what());
         return 0;
     }
-    for (const auto *list : {&news.title, &news.titletime, &news.urls})
-        for (const std::string &entry : *list)
-            require(isutf8(entry), "an entry that is not well-formed UTF-8", entry);
+    for (const newsitem &item : news) {
+        require(isutf8(item.title), "a title that is not well-formed UTF-8", item.title);
+        for (const auto *text : {&item.titletime, &item.url})
+            if (*text)
+                require(isutf8(**text), "a date or link that is not well-formed UTF-8", **text);
+    }
     return 0;
 }
