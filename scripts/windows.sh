@@ -5,6 +5,9 @@
 #   scripts/windows.sh          build build-windows/newswatch.exe, run the tests
 #   scripts/windows.sh build    only build it
 #
+# Either way build-windows/newswatch-windows.zip is made too: newswatch.exe
+# and a short guide for its users, 使用说明.txt.
+#
 # CMake settings given in NEWSWATCH_CMAKE_ARGS (such as
 # -DNEWSWATCH_EDUURL=https://www.example.cn) go to the Windows build and to
 # the native build of its tests.
@@ -16,7 +19,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
-scripts/deps.sh g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 dpkg-dev
+scripts/deps.sh g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 dpkg-dev
 
 jobs=$(nproc 2>/dev/null || echo 2)
 out=$top/build-windows
@@ -102,7 +105,7 @@ cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DZLIB_USE_STATIC_LIBS=ON -DCMAKE_EXE_LINKER_FLAGS=-static \
     -DNEWSWATCH_TESTS=ON ${NEWSWATCH_CMAKE_ARGS:-} >/dev/null
 cmake --build "$out" -j "$jobs"
-echo "built $out/newswatch.exe" >&2
+echo "built $out/newswatch.exe and $out/newswatch-windows.zip" >&2
 [ "${1:-}" = build ] && exit 0
 
 # The tests: a native build of the test program, which runs the Windows

@@ -5,8 +5,17 @@
 
 // Readies the process's standard streams for announcements: UTF-8 text, and
 // a write to a closed pipe that fails with an error instead of killing the
-// watcher outright.
+// watcher outright. On Windows, also names the watched site in the console
+// window's title.
 void setupconsole();
+
+// Called once the diagnostic that ends the watcher has been written. When
+// the watcher has a console window to itself, which closes as it exits (it
+// was started from Explorer on Windows), asks for Enter on standard error and
+// waits for it, so that the diagnostic can be read. Returns at once anywhere
+// else: started from a shell, a script or a scheduler, or with its input
+// redirected.
+void holdconsole();
 
 enum class consolewrite { noconsole, written, failed };
 

@@ -8,6 +8,11 @@ void setupconsole()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+void holdconsole()
+{
+    // A terminal outlives the programs that run in it.
+}
+
 consolewrite writeconsole(std::FILE *, std::string_view)
 {
     return consolewrite::noconsole;

@@ -62,6 +62,14 @@ std::string fetchpage()
     setopt(c, CURLOPT_CONNECTTIMEOUT, connecttimeout);
     setopt(c, CURLOPT_TIMEOUT, fetchtimeout);
     setopt(c, CURLOPT_NOSIGNAL, 1L);
+#if defined(_WIN32) && LIBCURL_VERSION_NUM >= 0x074600  // 7.70 brought best effort
+    // Windows' TLS (Schannel) refuses the certificate when its revocation
+    // servers cannot be reached, as behind many school and office firewalls,
+    // and that failure would end the watcher for good. Like the browsers,
+    // carry on then; the chain and the host name are still checked, and a
+    // certificate known to be revoked is still refused.
+    setopt(c, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
+#endif
     setopt(c, CURLOPT_WRITEFUNCTION, keepbody);
     setopt(c, CURLOPT_WRITEDATA, &body);
     setopt(c, CURLOPT_ERRORBUFFER, reason);

@@ -44,6 +44,7 @@ int main()
         std::string line = "newswatch: " + oneline(e.what()) + "\n";
         if (writeconsole(stderr, line) == consolewrite::noconsole)
             std::fputs(line.c_str(), stderr);
+        holdconsole();
         return 1;
     }
 }

@@ -141,6 +141,13 @@ TEST(windowswatcher, readsBig5AndGbkAsABrowserDoes)
     }
 }
 
+// A file's path as wine's Windows programs name it.
+std::string windowspath(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return "Z:" + path;
+}
+
 // What a terminal shows of the text, without the escape sequences that
 // wine's console sends, without carriage returns and without the opener's
 // noise, which lands on the same terminal between the announcements.
@@ -166,8 +173,7 @@ TEST(windowswatcher, showsChineseOnAConsoleWhateverItsCodePage)
     // console's code page. Wine's console turns the characters it holds into
     // the terminal's UTF-8; bytes that the watcher wrote as they are would
     // have been read in the code page.
-    std::string exe = std::string("Z:") + WINDOWSWATCHER;
-    std::replace(exe.begin(), exe.end(), '/', '\\');
+    std::string exe = windowspath(WINDOWSWATCHER);
     for (const char *codepage : {"936", "437"}) {
         SCOPED_TRACE(codepage);
         httpserver server(PORT, {page(encode(home, "GBK"), "text/html; charset=gbk")});
@@ -182,6 +188,63 @@ TEST(windowswatcher, showsChineseOnAConsoleWhateverItsCodePage)
         EXPECT_NE(text.find("\nnewswatch: read page: the page is empty\n"), std::string::npos)
             << text;
     }
+}
+
+// The watcher's own console: as Explorer starts it, the only process on a
+// console that is also its input. A failure leaves the window open until
+// Enter; started from cmd.exe, which shares the console, it ends at once.
+const std::string closingline = "按回车键关闭窗口 / Press Enter to close this window\n";
+
+// The console title as the terminal is told it.
+const std::string title = "\x1B]0;newswatch: " + root + "\x07";
+
+// Waits up to `seconds` for the terminal to show `text`.
+bool showsoon(const watcher &w, const std::string &text, int seconds)
+{
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (shown(w.outsofar()).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+TEST(windowswatcher, aloneOnItsConsoleWaitsForEnterAfterAFailure)
+{
+    httpserver server(PORT, {page("")});
+    watcher w(windowswatcher(), outputto::terminal);
+    ASSERT_TRUE(showsoon(w, closingline, 60)) << shown(w.outsofar());
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(w.running());
+    w.type("\r");
+    outcome r = w.finish(30);
+    EXPECT_EQ(r.exitstatus, 1);
+    std::string text = shown(r.out);
+    EXPECT_NE(text.find("newswatch: read page: the page is empty\n" + closingline),
+              std::string::npos) << text;
+    EXPECT_NE(r.out.find(title), std::string::npos) << r.out;
+}
+
+TEST(windowswatcher, aloneOnItsConsoleEndsAtOnceOnCtrlCWhileItWaitsForEnter)
+{
+    httpserver server(PORT, {page("")});
+    watcher w(windowswatcher(), outputto::terminal);
+    ASSERT_TRUE(showsoon(w, closingline, 60)) << shown(w.outsofar());
+    outcome r = w.stop(SIGINT);  // what a terminal sends for Ctrl-C, which wine makes one
+    EXPECT_EQ(r.signal, 0);  // it ended by itself, not by the kill of finish
+    EXPECT_NE(r.exitstatus, -1);
+}
+
+TEST(windowswatcher, startedFromCmdEndsAtOnceAfterAFailure)
+{
+    httpserver server(PORT, {page("")});
+    watcher w({WINE, "cmd", "/c", windowspath(WINDOWSWATCHER)}, outputto::terminal);
+    outcome r = w.finish(60);
+    EXPECT_EQ(r.exitstatus, 1);
+    std::string text = shown(r.out);
+    EXPECT_NE(text.find("newswatch: read page: the page is empty\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(closingline), std::string::npos) << text;
+    EXPECT_NE(r.out.find(title), std::string::npos) << r.out;
 }
 
 TEST(windowswatcher, opensFullAddressesAsTheyAreAndNoOtherSchemes)

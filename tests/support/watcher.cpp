@@ -15,6 +15,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "waitfor.h"
@@ -52,6 +53,14 @@ watcher::watcher(std::vector<std::string> command, outputto out)
     } else if (out == outputto::terminal) {
         if (::openpty(&terminal_, &pipefd[1], nullptr, nullptr, nullptr) != 0)
             throw std::runtime_error("openpty failed");
+        // Enter reaches the program as the carriage return that a terminal
+        // sends, not turned into a line feed: wine's console takes only the
+        // former for Enter.
+        termios mode{};
+        if (::tcgetattr(pipefd[1], &mode) == 0) {
+            mode.c_iflag &= ~tcflag_t(ICRNL);
+            ::tcsetattr(pipefd[1], TCSANOW, &mode);
+        }
         for (int fd : {0, 1, 2})
             posix_spawn_file_actions_adddup2(&files, pipefd[1], fd);
         posix_spawn_file_actions_addclose(&files, pipefd[1]);
@@ -147,6 +156,21 @@ outcome watcher::finish(int seconds)
     result_.out = readfile(opener_.dir() + "/stdout");
     result_.err = readfile(opener_.dir() + "/stderr");
     return result_;
+}
+
+void watcher::type(const std::string &keys) const
+{
+    if (terminal_ < 0 || ::write(terminal_, keys.data(), keys.size()) != ssize_t(keys.size()))
+        throw std::runtime_error("cannot type on the watcher's terminal");
+}
+
+bool watcher::running() const
+{
+    if (done_)
+        return false;
+    std::string stat = readfile("/proc/" + std::to_string(pid_) + "/stat");
+    size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
 outcome watcher::stop(int sig)

@@ -47,6 +47,10 @@ public:
     }
     // What it has written to standard output so far.
     std::string outsofar() const { return readfile(opener_.dir() + "/stdout"); }
+    // Keys typed on its terminal, as a terminal sends them: Enter is "\r".
+    void type(const std::string &keys) const;
+    // True while it has not ended.
+    bool running() const;
     // Children of the watcher that have ended but were never reaped.
     int zombies() const;
 
