@@ -347,7 +347,7 @@ TEST(watcher, announcesEachItemWithItsOwnDateAndLink)
         watcher w(WATCHER);
         outcome r = w.finish();
         EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(sorted(w.opened(c.opened.size())), c.opened);
+        EXPECT_EQ(sorted(w.opened()), c.opened);
         EXPECT_EQ(r.err, emptypage);
     }
 }

@@ -136,7 +136,7 @@ TEST(windowswatcher, readsBig5AndGbkAsABrowserDoes)
         watcher w(windowswatcher());
         outcome r = w.finish(60);
         EXPECT_EQ(r.out, "2026-12-02  " + c.shown + "\r\n\r\n");
-        EXPECT_EQ(w.opened(1, 30), list{root + "/n/1.html"});
+        EXPECT_EQ(w.opened(), list{root + "/n/1.html"});
         EXPECT_EQ(diagnostic(r), emptypage);
     }
 }
