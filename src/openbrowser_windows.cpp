@@ -10,11 +10,14 @@
 
 #include "widetext.h"
 
+void setupopener()
+{
+    // The shell asks for COM on the calling thread before ShellExecute. Should
+    // it fail, ShellExecute still opens plain addresses.
+    (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+}
+
 void openbrowser(const std::string &address)
 {
-    // The shell asks for COM on the calling thread before ShellExecute.
-    static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    (void)com;
-
     ShellExecuteW(nullptr, L"open", towide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -2,11 +2,14 @@
 // output, exit status and the pages it opens observed.
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "encode.h"
@@ -280,6 +283,117 @@ TEST(watcher, endsWithOneLineOnStandardErrorWhenAPassFails)
     }
 }
 
+// The largest page the watcher takes, and what it says of a larger one.
+const size_t limit = 16 << 20;
+const std::string toolarge = "newswatch: fetch " + root + ": the page is larger than 16 MiB\n";
+
+// A response whose body comes in chunks, the given ones and then, if
+// `endless` is set, that chunk for ever.
+reply chunked(const std::vector<std::string> &chunks, const std::string &endless = "")
+{
+    auto chunk = [](const std::string &data) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+        return size + data + "\r\n";
+    };
+    reply r{"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+            "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n"};
+    for (const std::string &c : chunks)
+        r.raw += chunk(c);
+    if (endless.empty())
+        r.raw += "0\r\n\r\n";
+    else
+        r.endless = chunk(endless);
+    return r;
+}
+
+std::string repeated(const std::string &text, size_t times)
+{
+    std::string all;
+    all.reserve(text.size() * times);
+    while (times-- > 0)
+        all += text;
+    return all;
+}
+
+// A news page of exactly `bytes` bytes: paragraphs of filler, and then the
+// news column, so that only a page read to its end shows an item.
+std::string pageofsize(const std::string &items, size_t bytes)
+{
+    std::string page = column(items);
+    std::string filler;
+    size_t left = bytes - page.size();
+    for (; left > 1100; left -= 1023)
+        filler += "<p>" + std::string(1020, '.');
+    filler += "<p>" + std::string(left - 3, '.');
+    return replace(page, "<ul id=", filler + "<ul id=");
+}
+
+TEST(watcher, readsAPageOfTheLargestSizeItTakes)
+{
+    std::string full = pageofsize(item("高职", "d", "/1"), limit);
+    ASSERT_EQ(full.size(), limit);
+    struct {
+        const char *name;
+        reply answer;
+    } cases[] = {
+        {"with its length", page(full)},
+        {"in chunks of no announced length",
+         chunked({full.substr(0, 12345), full.substr(12345)})},
+        {"compressed", response(200, {{"Content-Type", "text/html; charset=utf-8"},
+                                      {"Content-Encoding", "gzip"}},
+                                gzip(full))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {c.answer});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "d  高职\n\n");
+        EXPECT_EQ(r.err, emptypage);
+        EXPECT_EQ(r.exitstatus, 1);
+    }
+}
+
+TEST(watcher, endsWhenAServerSendsMoreThanAPage)
+{
+    std::string over = pageofsize(item("高职", "d", "/1"), limit + 1);
+    std::string block(64 * 1024, 'x');
+    reply announced{"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                    "Content-Length: 10737418240\r\nConnection: close\r\n\r\n"};
+    announced.endless = block;
+    struct {
+        const char *name;
+        reply answer;
+        std::string err;
+    } cases[] = {
+        {"one byte more, with its length", page(over), toolarge},
+        {"one byte more, in chunks", chunked({over.substr(0, 12345), over.substr(12345)}),
+         toolarge},
+        {"an endless body in chunks", chunked({}, block), toolarge},
+        {"a length of 10 GiB", announced, toolarge},
+        {"a small body that inflates to 64 MiB",
+         response(200, {{"Content-Type", "text/html"}, {"Content-Encoding", "gzip"}},
+                  gzip(std::string(64 << 20, ' '))),
+         toolarge},
+        {"dense mark-up within the size",
+         page(repeated("<a x y z w>", limit / 11)),
+         "newswatch: read page: the page holds more than 1000000 elements, attributes and "
+         "texts\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {c.answer});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.exitstatus, 1);
+        EXPECT_EQ(w.opened().size(), 0u);
+        EXPECT_EQ(server.requests().size(), 1u);
+    }
+}
+
 TEST(watcher, endsWhenAnAnnouncedItemHasNoDateOrLink)
 {
     // The second item has no date span and the third no link: the dates and
@@ -370,6 +484,22 @@ TEST(watcher, betweenPassesHasWrittenEverythingAndLeftNoZombies)
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(w.outsofar(), homeout);  // flushed, though the watcher lives on
     EXPECT_EQ(w.zombies(), 0);
+    w.stop(SIGTERM);
+}
+
+TEST(watcher, startsEachOpenerInASessionOfItsOwn)
+{
+    // Ctrl-C and a closed terminal, meant for the watcher, stop at its session.
+    reply held = page(home);
+    held.delayms = 4000;
+    httpserver server(PORT, {page(home), held});
+    watcher w(WATCHER);
+    list sessions = w.openersessions(4);
+    ASSERT_EQ(sessions.size(), 4u);
+    const std::string own = std::to_string(::getsid(w.pid()));
+    for (const std::string &s : sessions)
+        EXPECT_NE(s, own);
+    EXPECT_EQ(std::set<std::string>(sessions.begin(), sessions.end()).size(), 4u);
     w.stop(SIGTERM);
 }
 

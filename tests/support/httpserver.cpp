@@ -24,15 +24,17 @@ const char *reason(int status)
     }
 }
 
-void sendall(int fd, const std::string &bytes)
+// False once the client has gone away.
+bool sendall(int fd, const std::string &bytes)
 {
     size_t sent = 0;
     while (sent < bytes.size()) {
         ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
-            return;  // the client went away; nothing more to say
+            return false;
         sent += size_t(n);
     }
+    return true;
 }
 
 }  // namespace
@@ -133,6 +135,8 @@ void httpserver::answer(int fd)
     }
     for (int waited = 0; waited < r.delayms && !stop_; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    sendall(fd, r.raw);
+    bool open = sendall(fd, r.raw);
+    while (open && !r.endless.empty() && !stop_)
+        open = sendall(fd, r.endless);
     ::shutdown(fd, SHUT_WR);
 }

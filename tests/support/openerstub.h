@@ -1,6 +1,6 @@
 // A stand-in for xdg-open: a script in a fresh folder that records each
-// address it is given, one a line, and prints some noise of its own as real
-// openers do. Put dir() first on PATH.
+// address it is given, one a line, and the session it runs in, and prints
+// some noise of its own as real openers do. Put dir() first on PATH.
 #pragma once
 
 #include <string>
@@ -18,7 +18,11 @@ public:
     // The addresses recorded so far, once at least `atleast` are there (or
     // `seconds` have passed).
     std::vector<std::string> opened(size_t atleast = 0, int seconds = 5) const;
+    // The session id of each launch, in the same way.
+    std::vector<std::string> sessions(size_t atleast = 0, int seconds = 5) const;
 
 private:
+    std::vector<std::string> lines(const std::string &file, size_t atleast, int seconds) const;
+
     tempdir dir_;
 };

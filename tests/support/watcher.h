@@ -42,6 +42,11 @@ public:
     {
         return opener_.opened(atleast, seconds);
     }
+    // The session ids its openers ran in, in the same way.
+    std::vector<std::string> openersessions(size_t atleast = 0, int seconds = 5) const
+    {
+        return opener_.sessions(atleast, seconds);
+    }
     // What it has written to standard output so far.
     std::string outsofar() const { return readfile(opener_.dir() + "/stdout"); }
     // Children of the watcher that have ended but were never reaped.
