@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "httpserver.h"
+#include "newspages.h"
 #include "process.h"
 #include "watcher.h"
 
@@ -38,15 +39,6 @@ long peakof(pid_t pid)
         status.ignore(256, '\n');
     }
     return kb;
-}
-
-std::string repeated(const std::string &text, size_t times)
-{
-    std::string all;
-    all.reserve(text.size() * times);
-    while (times-- > 0)
-        all += text;
-    return all;
 }
 
 // `bytes` zero bytes, gzip-compressed a block at a time.
@@ -151,17 +143,13 @@ try {
     std::printf("%-44s %8ld kB\n", "empty program, same libraries", floor);
 
     const std::string block(64 * 1024, 'x');
-    char chunk[16];
-    std::snprintf(chunk, sizeof chunk, "%zx\r\n", block.size());
-    reply endless{"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
-                  "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n"};
-    endless.endless = chunk + block + "\r\n";
+    reply endless = chunked({}, block);
     reply announced{"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
                     "Content-Length: 10737418240\r\nConnection: close\r\n\r\n"};
     announced.endless = block;
     reply bomb = response(200, {{"Content-Type", "text/html"}, {"Content-Encoding", "gzip"}},
                           gzipzeros(size_t(1) << 30));
-    reply dense = page(repeated("<a x y z w>", limit / 11));
+    reply dense = page(densemarkup(limit));
     const size_t items = 30000;
     reply real = page(realpage(items));
     const char *large = "the page is larger than 16 MiB";

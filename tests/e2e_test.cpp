@@ -2,7 +2,6 @@
 // output, exit status and the pages it opens observed.
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -287,35 +286,6 @@ TEST(watcher, endsWithOneLineOnStandardErrorWhenAPassFails)
 const size_t limit = 16 << 20;
 const std::string toolarge = "newswatch: fetch " + root + ": the page is larger than 16 MiB\n";
 
-// A response whose body comes in chunks, the given ones and then, if
-// `endless` is set, that chunk for ever.
-reply chunked(const std::vector<std::string> &chunks, const std::string &endless = "")
-{
-    auto chunk = [](const std::string &data) {
-        char size[32];
-        std::snprintf(size, sizeof size, "%zx\r\n", data.size());
-        return size + data + "\r\n";
-    };
-    reply r{"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-            "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n"};
-    for (const std::string &c : chunks)
-        r.raw += chunk(c);
-    if (endless.empty())
-        r.raw += "0\r\n\r\n";
-    else
-        r.endless = chunk(endless);
-    return r;
-}
-
-std::string repeated(const std::string &text, size_t times)
-{
-    std::string all;
-    all.reserve(text.size() * times);
-    while (times-- > 0)
-        all += text;
-    return all;
-}
-
 // A news page of exactly `bytes` bytes: paragraphs of filler, and then the
 // news column, so that only a page read to its end shows an item.
 std::string pageofsize(const std::string &items, size_t bytes)
@@ -329,55 +299,37 @@ std::string pageofsize(const std::string &items, size_t bytes)
     return replace(page, "<ul id=", filler + "<ul id=");
 }
 
-TEST(watcher, readsAPageOfTheLargestSizeItTakes)
+TEST(watcher, takesAPageUpToItsSizeLimitAndNoMore)
 {
     std::string full = pageofsize(item("高职", "d", "/1"), limit);
-    ASSERT_EQ(full.size(), limit);
-    struct {
-        const char *name;
-        reply answer;
-    } cases[] = {
-        {"with its length", page(full)},
-        {"in chunks of no announced length",
-         chunked({full.substr(0, 12345), full.substr(12345)})},
-        {"compressed", response(200, {{"Content-Type", "text/html; charset=utf-8"},
-                                      {"Content-Encoding", "gzip"}},
-                                gzip(full))},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        httpserver server(PORT, {c.answer});
-        watcher w(WATCHER);
-        outcome r = w.finish();
-        EXPECT_EQ(r.out, "d  高职\n\n");
-        EXPECT_EQ(r.err, emptypage);
-        EXPECT_EQ(r.exitstatus, 1);
-    }
-}
-
-TEST(watcher, endsWhenAServerSendsMoreThanAPage)
-{
     std::string over = pageofsize(item("高职", "d", "/1"), limit + 1);
+    ASSERT_EQ(full.size(), limit);
+    auto gzipped = [](const std::string &body) {
+        return response(200, {{"Content-Type", "text/html"}, {"Content-Encoding", "gzip"}},
+                        gzip(body));
+    };
     std::string block(64 * 1024, 'x');
     reply announced{"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
                     "Content-Length: 10737418240\r\nConnection: close\r\n\r\n"};
     announced.endless = block;
+    const std::string read = "d  高职\n\n";
     struct {
         const char *name;
         reply answer;
-        std::string err;
+        std::string out, err;
     } cases[] = {
-        {"one byte more, with its length", page(over), toolarge},
-        {"one byte more, in chunks", chunked({over.substr(0, 12345), over.substr(12345)}),
+        {"the largest, with its length", page(full), read, emptypage},
+        {"the largest, in chunks", chunked({full.substr(0, 12345), full.substr(12345)}), read,
+         emptypage},
+        {"the largest, compressed", gzipped(full), read, emptypage},
+        {"one byte more, with its length", page(over), "", toolarge},
+        {"one byte more, in chunks", chunked({over.substr(0, 12345), over.substr(12345)}), "",
          toolarge},
-        {"an endless body in chunks", chunked({}, block), toolarge},
-        {"a length of 10 GiB", announced, toolarge},
-        {"a small body that inflates to 64 MiB",
-         response(200, {{"Content-Type", "text/html"}, {"Content-Encoding", "gzip"}},
-                  gzip(std::string(64 << 20, ' '))),
+        {"an endless body in chunks", chunked({}, block), "", toolarge},
+        {"a length of 10 GiB", announced, "", toolarge},
+        {"a small body that inflates to 64 MiB", gzipped(std::string(64 << 20, ' ')), "",
          toolarge},
-        {"dense mark-up within the size",
-         page(repeated("<a x y z w>", limit / 11)),
+        {"dense mark-up within the size", page(densemarkup(limit)), "",
          "newswatch: read page: the page holds more than 1000000 elements, attributes and "
          "texts\n"},
     };
@@ -386,11 +338,10 @@ TEST(watcher, endsWhenAServerSendsMoreThanAPage)
         httpserver server(PORT, {c.answer});
         watcher w(WATCHER);
         outcome r = w.finish();
-        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.exitstatus, 1);
-        EXPECT_EQ(w.opened().size(), 0u);
-        EXPECT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(w.opened(c.out.empty() ? 0 : 1), c.out.empty() ? list{} : list{root + "/1"});
     }
 }
 

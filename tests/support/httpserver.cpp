@@ -1,6 +1,7 @@
 #include "httpserver.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -52,6 +53,24 @@ reply response(int status, const headerlist &headers, const std::string &body)
 reply page(const std::string &body, const std::string &contenttype)
 {
     return response(200, {{"Content-Type", contenttype}}, body);
+}
+
+reply chunked(const std::vector<std::string> &chunks, const std::string &endless)
+{
+    auto chunk = [](const std::string &data) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+        return size + data + "\r\n";
+    };
+    reply r{"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+            "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n"};
+    for (const std::string &c : chunks)
+        r.raw += chunk(c);
+    if (endless.empty())
+        r.raw += "0\r\n\r\n";
+    else
+        r.endless = chunk(endless);
+    return r;
 }
 
 httpserver::httpserver(int port, std::vector<reply> script)

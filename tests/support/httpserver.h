@@ -31,6 +31,9 @@ using headerlist = std::vector<std::pair<std::string, std::string>>;
 reply response(int status, const headerlist &headers, const std::string &body);
 // A page served with "Content-Type: <contenttype>".
 reply page(const std::string &body, const std::string &contenttype = "text/html; charset=utf-8");
+// A page of no announced length, sent in the given chunks and then, if
+// `endless` is set, in that chunk for ever.
+reply chunked(const std::vector<std::string> &chunks, const std::string &endless = "");
 
 // The reply to the n-th connection, counting from 0. It is called on the
 // server's thread while the client waits for its answer.
