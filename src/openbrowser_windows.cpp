@@ -12,8 +12,9 @@
 
 void setupopener()
 {
-    // The shell asks for COM on the calling thread before ShellExecute. Should
-    // it fail, ShellExecute still opens plain addresses.
+    // The shell asks for COM on the calling thread before ShellExecute; the
+    // watcher's one thread sets it up here, once. A failure is passed over,
+    // like a launch that fails.
     (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 }
 
