@@ -41,6 +41,15 @@ long peakof(pid_t pid)
     return kb;
 }
 
+std::string repeated(const std::string &text, size_t times)
+{
+    std::string all;
+    all.reserve(text.size() * times);
+    while (times-- > 0)
+        all += text;
+    return all;
+}
+
 // `bytes` zero bytes, gzip-compressed a block at a time.
 std::string gzipzeros(size_t bytes)
 {
@@ -150,6 +159,11 @@ try {
     reply bomb = response(200, {{"Content-Type", "text/html"}, {"Content-Encoding", "gzip"}},
                           gzipzeros(size_t(1) << 30));
     reply dense = page(densemarkup(limit));
+    // The worst for memory: GBK that decodes to half as much again, with a
+    // NUL that makes the reader copy it once more.
+    const std::string gbkunit = "<a x=" + repeated("\xD6\xD0\xCE\xC4", 4) + ">";  // 中文 x 4
+    reply densegbk = page(std::string(1, '\0') + repeated(gbkunit, (limit - 1) / gbkunit.size()),
+                          "text/html; charset=gbk");
     const size_t items = 30000;
     reply real = page(realpage(items));
     const char *large = "the page is larger than 16 MiB";
@@ -158,7 +172,9 @@ try {
         {"endless chunked body", endless, large, 64 * 1024, 60},
         {"gzip body of 1 MiB inflating to 1 GiB", bomb, large, 64 * 1024, 60},
         {"Content-Length of 10 GiB, then bytes", announced, large, 64 * 1024, 2},
-        {"16 MiB of dense mark-up <a x y z w>", dense, "more than 1000000 elements", 256 * 1024,
+        {"16 MiB of dense mark-up <a x y z w>", dense, "more than 800000 elements", 256 * 1024,
+         60},
+        {"16 MiB of GBK mark-up, with a NUL", densegbk, "more than 800000 elements", 256 * 1024,
          60},
         {"real-shaped page, 30,000 items", real, "高职院校招生录取工作通知（第29999号）",
          256 * 1024, 60},

@@ -330,7 +330,7 @@ TEST(watcher, takesAPageUpToItsSizeLimitAndNoMore)
         {"a small body that inflates to 64 MiB", gzipped(std::string(64 << 20, ' ')), "",
          toolarge},
         {"dense mark-up within the size", page(densemarkup(limit)), "",
-         "newswatch: read page: the page holds more than 1000000 elements, attributes and "
+         "newswatch: read page: the page holds more than 800000 elements, attributes and "
          "texts\n"},
     };
     for (const auto &c : cases) {

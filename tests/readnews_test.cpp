@@ -143,7 +143,7 @@ TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
     EXPECT_EQ(news.urls.back(), "/n/c29999.html");
 }
 
-TEST(readnews, stopsAPageThatWouldBuildMoreThanAMillionNodes)
+TEST(readnews, stopsAPageThatWouldBuildMoreThan800000Nodes)
 {
     // Each is a few megabytes, and each kind of node counts.
     struct {
@@ -162,7 +162,7 @@ TEST(readnews, stopsAPageThatWouldBuildMoreThanAMillionNodes)
             readnews(homepage(item("高职", "d", "/1")) + c.page);
             ADD_FAILURE() << "read in full";
         } catch (const std::runtime_error &e) {
-            EXPECT_STREQ(e.what(), "read page: the page holds more than 1000000 elements, "
+            EXPECT_STREQ(e.what(), "read page: the page holds more than 800000 elements, "
                                    "attributes and texts");
         }
     }
