@@ -8,5 +8,6 @@
 // every title, date and link in the news column, each list in document
 // order, each entry well-formed UTF-8. A NUL in the page, or a sequence
 // that is not well-formed UTF-8, reads as U+FFFD. Throws if no document with
-// a root element can be built.
+// a root element can be built, or if the page makes more nodes than the
+// parser builds from one page (see parsepage.h).
 newslist readnews(std::string_view page);
