@@ -59,7 +59,7 @@ struct comparison {
 const comparison comparisons[] = {
     {"readnews/30KB", "", "readnews/30KB:parse", 1.2},
     {"readnews/1MB", "", "readnews/1MB:parse", 1.2},
-    {"readnews/16MB", "", "readnews/16MB:parse", 1.2},
+    {"readnews/8MB", "", "readnews/8MB:parse", 1.2},
     {"decodepage/GBK/1MB", "", "decodepage/GBK/1MB:parse", 0.25},
     {"decodepage/UTF-8/1MB", "", "decodepage/UTF-8/1MB:parse", 0.25},
     {"decodepage/GBK/16MB", "", "decodepage/GBK/16MB:parse", 0.25},

@@ -7,16 +7,17 @@
 
 void warmup()
 {
-    for (size_t bytes : {kb30, mb1, mb16}) {
+    for (size_t bytes : {kb30, mb1, mb16})
         gbkpageof(bytes);
+    for (size_t bytes : {kb30, mb1, mb8, mb16})
         parseonly(pageof(bytes));
+    for (size_t bytes : {kb30, mb1, mb8})
         readnews(pageof(bytes));
-    }
 }
 
 void registerreadnews()
 {
-    for (size_t bytes : {kb30, mb1, mb16}) {
+    for (size_t bytes : {kb30, mb1, mb8}) {
         benchmark::RegisterBenchmark(("readnews/" + sizename(bytes)).c_str(), [bytes](benchmark::State &state) {
             const std::string &page = pageof(bytes);
             size_t items = 0;

@@ -1,10 +1,18 @@
 #!/bin/sh
 # Builds newswatch as it ships (Release) and prints its footprint: memory
 # after 10, 100 and 1000 passes beside a program that only loads the same
-# libraries, CPU time per pass, CPU used while it waits, stripped size.
+# libraries, CPU time per pass, CPU used while it waits, stripped size. Then
+# what hostile servers can make it take: peak memory and time to its
+# diagnostic for an endless body, a gzip bomb, an announced 10 GiB, dense
+# mark-up at the size limit, and a real-shaped page of 30,000 items, which it
+# must still read.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/deps.sh libbenchmark-dev binutils
+scripts/deps.sh libbenchmark-dev binutils time
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DNEWSWATCH_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc 2>/dev/null || echo 2)" --target resources
-exec build-bench/bench/resources
+cmake --build build-bench -j "$(nproc 2>/dev/null || echo 2)" --target resources limits
+status=0
+build-bench/bench/resources || status=$?
+echo
+build-bench/bench/limits || status=$?
+exit "$status"

@@ -29,9 +29,27 @@ inline constexpr const char *headers[] = {
 };
 
 // The fetch gives up when it cannot connect, or cannot finish, within these.
+// The fetch's limit is counted on a clock from its start, whatever arrives.
 inline constexpr long connecttimeout = 15;  // seconds
 inline constexpr long fetchtimeout = 60;    // seconds
 inline constexpr long maxredirects = 10;
+
+// The largest page the watcher takes, counted as it arrives, after
+// decompression; a larger one is a failed fetch. The largest home pages of
+// big news portals are 1 to 2 MB of HTML, the watched kind of site sends
+// well under 1 MB: 16 MiB is eight times the largest of them, and what a
+// server can make the watcher hold stays far below a desktop's memory.
+inline constexpr unsigned maxpagemib = 16;
+
+// The most nodes the HTML parser builds from one page (elements, attributes
+// and their values, runs of text, comments); the parse stops past it. A node
+// takes 150 to 200 bytes, text included: 800,000 of them, beside the page's
+// text and the copies the reader and the parser make of it, keep the watcher
+// under 256 MiB even for 16 MiB of GBK that decodes to 24 MiB of UTF-8,
+// where 16 MiB of dense mark-up would make 8 million nodes and take over
+// 1 GB. A real-shaped home page of 2 MB makes 150,000 nodes, one of 8 MB
+// with 34,000 news items 540,000.
+inline constexpr unsigned long maxnodes = 800000;
 
 // Where the news column stands in the page: the elements whose id is
 // columnid, which each of the three expressions selects first.

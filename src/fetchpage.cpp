@@ -1,5 +1,6 @@
 #include "fetchpage.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "config.h"
@@ -8,14 +9,41 @@
 
 namespace {
 
-size_t keepbody(char *data, size_t size, size_t count, void *body)
+using steady = std::chrono::steady_clock;
+
+constexpr size_t maxpage = size_t(maxpagemib) << 20;
+
+// The body as it arrives, and whether it went past the limits.
+struct transfer {
+    std::string body;
+    steady::time_point deadline;
+    bool toolarge = false;
+    bool toolong = false;
+};
+
+size_t keepbody(char *data, size_t size, size_t count, void *into)
 {
-    try {
-        static_cast<std::string *>(body)->append(data, size * count);
-        return size * count;
-    } catch (...) {
+    transfer &t = *static_cast<transfer *>(into);
+    size_t n = size * count;
+    if (n > maxpage - t.body.size()) {
+        t.toolarge = true;
         return 0;  // curl then stops the transfer with a write error
     }
+    try {
+        t.body.append(data, n);
+        return n;
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Called while the transfer runs, however fast or slowly bytes come in:
+// ends it once its time is up, whether or not curl's own limit has fired.
+int checkclock(void *of, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    transfer &t = *static_cast<transfer *>(of);
+    t.toolong = steady::now() >= t.deadline;
+    return t.toolong ? 1 : 0;
 }
 
 template <typename T>
@@ -44,7 +72,8 @@ std::string fetchpage()
         requestheaders.reset(more);
     }
 
-    std::string body;
+    transfer t;
+    t.deadline = steady::now() + std::chrono::seconds(fetchtimeout);
     char reason[CURL_ERROR_SIZE] = "";
     CURL *c = curl.get();
     setopt(c, CURLOPT_URL, eduurl);
@@ -62,6 +91,8 @@ std::string fetchpage()
     setopt(c, CURLOPT_CONNECTTIMEOUT, connecttimeout);
     setopt(c, CURLOPT_TIMEOUT, fetchtimeout);
     setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // A Content-Length past the limit fails the fetch before any body is read.
+    setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxpage));
 #if defined(_WIN32) && LIBCURL_VERSION_NUM >= 0x074600  // 7.70 brought best effort
     // Windows' TLS (Schannel) refuses the certificate when its revocation
     // servers cannot be reached, as behind many school and office firewalls,
@@ -71,13 +102,20 @@ std::string fetchpage()
     setopt(c, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
 #endif
     setopt(c, CURLOPT_WRITEFUNCTION, keepbody);
-    setopt(c, CURLOPT_WRITEDATA, &body);
+    setopt(c, CURLOPT_WRITEDATA, &t);
+    setopt(c, CURLOPT_XFERINFOFUNCTION, checkclock);
+    setopt(c, CURLOPT_XFERINFODATA, &t);
+    setopt(c, CURLOPT_NOPROGRESS, 0L);
     setopt(c, CURLOPT_ERRORBUFFER, reason);
 
     CURLcode rc = curl_easy_perform(c);
     if (rc != CURLE_OK) {
         std::string why = curl_easy_strerror(rc);
-        if (reason[0] != '\0')
+        if (t.toolarge || rc == CURLE_FILESIZE_EXCEEDED)
+            why = "the page is larger than " + std::to_string(maxpagemib) + " MiB";
+        else if (t.toolong)
+            why = "no whole page within " + std::to_string(fetchtimeout) + " seconds";
+        else if (reason[0] != '\0')
             why += std::string(" (") + reason + ")";
         throw std::runtime_error(std::string("fetch ") + eduurl + ": " + why);
     }
@@ -85,5 +123,5 @@ std::string fetchpage()
     const char *contenttype = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contenttype) != CURLE_OK)
         contenttype = nullptr;
-    return decodepage(body, contenttype ? contenttype : "");
+    return decodepage(t.body, contenttype ? contenttype : "");
 }

@@ -9,6 +9,7 @@
 
 #include "console.h"
 #include "newslist.h"
+#include "openbrowser.h"
 #include "watchloop.h"
 
 namespace {
@@ -37,6 +38,7 @@ int main()
 {
     try {
         setupconsole();
+        setupopener();
         curlglobal curl;
         announced alll;
         watchloop(alll);

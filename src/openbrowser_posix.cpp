@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include <memory>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,13 +24,16 @@ const char opener[] = "xdg-open";
 
 }  // namespace
 
-void openbrowser(const std::string &address)
+void setupopener()
 {
     // Openers are never waited for; with SIGCHLD ignored the system reaps them
     // as they end, so none is left behind as a zombie.
-    static const bool reaped = std::signal(SIGCHLD, SIG_IGN) != SIG_ERR;
-    (void)reaped;
+    if (std::signal(SIGCHLD, SIG_IGN) == SIG_ERR)
+        throw std::runtime_error("cannot set up the reaping of browser openers");
+}
 
+void openbrowser(const std::string &address)
+{
     posix_spawn_file_actions_t files;
     if (posix_spawn_file_actions_init(&files) != 0)
         return;
@@ -52,7 +56,17 @@ void openbrowser(const std::string &address)
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // It starts a session of its own, away from the watcher's terminal: the
+    // browser it may leave running is the user's, and Ctrl-C or closing the
+    // terminal, meant for the watcher, must not reach it.
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+#ifdef POSIX_SPAWN_SETSID
+    flags |= POSIX_SPAWN_SETSID;
+#else
+    flags |= POSIX_SPAWN_SETPGROUP;  // a process group of its own, at least
+    posix_spawnattr_setpgroup(&attr, 0);
+#endif
+    posix_spawnattr_setflags(&attr, flags);
 
     char *argv[] = {const_cast<char *>(opener), const_cast<char *>(address.c_str()), nullptr};
     pid_t pid;

@@ -10,11 +10,15 @@
 
 #include "widetext.h"
 
+void setupopener()
+{
+    // The shell asks for COM on the calling thread before ShellExecute; the
+    // watcher's one thread sets it up here, once. A failure is passed over,
+    // like a launch that fails.
+    (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+}
+
 void openbrowser(const std::string &address)
 {
-    // The shell asks for COM on the calling thread before ShellExecute.
-    static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    (void)com;
-
     ShellExecuteW(nullptr, L"open", towide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -1,6 +1,5 @@
 #include "readnews.h"
 
-#include <climits>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -9,15 +8,10 @@
 
 #include "config.h"
 #include "handles.h"
+#include "parsepage.h"
 #include "utf8.h"
 
 namespace {
-
-#if LIBXML_VERSION >= 21200
-void quiet(void *, const xmlError *) {}
-#else
-void quiet(void *, xmlErrorPtr) {}
-#endif
 
 // The page as a browser reads it: each NUL, and each sequence that is not
 // well-formed UTF-8, made U+FFFD. The parser would stop at the first NUL and
@@ -217,25 +211,7 @@ newslist readnews(std::string_view page)
         text = browsertext(page);
         page = text;
     }
-    if (page.size() > INT_MAX)
-        throw std::runtime_error("read page: the page is too large to parse");
-
-    // Parser complaints about the mark-up are of no use to the user: the
-    // parser recovers from them and the watcher reads what it can.
-    xmlSetStructuredErrorFunc(nullptr, quiet);
-
-    htmlctxtptr parser(htmlNewParserCtxt());
-    if (!parser)
-        throw std::runtime_error("read page: cannot create a parser");
-    xmldocptr doc(htmlCtxtReadMemory(parser.get(), page.data(), int(page.size()), nullptr,
-                                     "UTF-8",
-                                     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR |
-                                         HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                                         HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT));
-    if (!doc || !xmlDocGetRootElement(doc.get()))
-        throw std::runtime_error(page.empty()
-                                     ? "read page: the page is empty"
-                                     : "read page: no HTML document could be built from it");
+    xmldocptr doc = parsepage(page);
 
     xpathctxtptr ctxt(xmlXPathNewContext(doc.get()));
     if (!ctxt)

@@ -2,11 +2,13 @@
 // output, exit status and the pages it opens observed.
 #include <algorithm>
 #include <csignal>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "encode.h"
@@ -280,6 +282,69 @@ TEST(watcher, endsWithOneLineOnStandardErrorWhenAPassFails)
     }
 }
 
+// The largest page the watcher takes, and what it says of a larger one.
+const size_t limit = 16 << 20;
+const std::string toolarge = "newswatch: fetch " + root + ": the page is larger than 16 MiB\n";
+
+// A news page of exactly `bytes` bytes: paragraphs of filler, and then the
+// news column, so that only a page read to its end shows an item.
+std::string pageofsize(const std::string &items, size_t bytes)
+{
+    std::string page = column(items);
+    std::string filler;
+    size_t left = bytes - page.size();
+    for (; left > 1100; left -= 1023)
+        filler += "<p>" + std::string(1020, '.');
+    filler += "<p>" + std::string(left - 3, '.');
+    return replace(page, "<ul id=", filler + "<ul id=");
+}
+
+TEST(watcher, takesAPageUpToItsSizeLimitAndNoMore)
+{
+    std::string full = pageofsize(item("高职", "d", "/1"), limit);
+    std::string over = pageofsize(item("高职", "d", "/1"), limit + 1);
+    ASSERT_EQ(full.size(), limit);
+    auto gzipped = [](const std::string &body) {
+        return response(200, {{"Content-Type", "text/html"}, {"Content-Encoding", "gzip"}},
+                        gzip(body));
+    };
+    std::string block(64 * 1024, 'x');
+    reply announced{"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                    "Content-Length: 10737418240\r\nConnection: close\r\n\r\n"};
+    announced.endless = block;
+    const std::string read = "d  高职\n\n";
+    struct {
+        const char *name;
+        reply answer;
+        std::string out, err;
+    } cases[] = {
+        {"the largest, with its length", page(full), read, emptypage},
+        {"the largest, in chunks", chunked({full.substr(0, 12345), full.substr(12345)}), read,
+         emptypage},
+        {"the largest, compressed", gzipped(full), read, emptypage},
+        {"one byte more, with its length", page(over), "", toolarge},
+        {"one byte more, in chunks", chunked({over.substr(0, 12345), over.substr(12345)}), "",
+         toolarge},
+        {"an endless body in chunks", chunked({}, block), "", toolarge},
+        {"a length of 10 GiB", announced, "", toolarge},
+        {"a small body that inflates to 64 MiB", gzipped(std::string(64 << 20, ' ')), "",
+         toolarge},
+        {"dense mark-up within the size", page(densemarkup(limit)), "",
+         "newswatch: read page: the page holds more than 800000 elements, attributes and "
+         "texts\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {c.answer});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.exitstatus, 1);
+        EXPECT_EQ(w.opened(c.out.empty() ? 0 : 1), c.out.empty() ? list{} : list{root + "/1"});
+    }
+}
+
 TEST(watcher, endsWhenAnAnnouncedItemHasNoDateOrLink)
 {
     // The second item has no date span and the third no link: the dates and
@@ -413,6 +478,22 @@ TEST(watcher, betweenPassesHasWrittenEverythingAndLeftNoZombies)
     EXPECT_EQ(w.outsofar(), homeout);  // flushed, though the watcher lives on
     EXPECT_EQ(sorted(w.opened()), homeopened);
     EXPECT_EQ(w.zombies(), 0);
+    w.stop(SIGTERM);
+}
+
+TEST(watcher, startsEachOpenerInASessionOfItsOwn)
+{
+    // Ctrl-C and a closed terminal, meant for the watcher, stop at its session.
+    reply held = page(home);
+    held.delayms = 4000;
+    httpserver server(PORT, {page(home), held});
+    watcher w(WATCHER);
+    list sessions = w.openersessions(4);
+    ASSERT_EQ(sessions.size(), 4u);
+    const std::string own = std::to_string(::getsid(w.pid()));
+    for (const std::string &s : sessions)
+        EXPECT_NE(s, own);
+    EXPECT_EQ(std::set<std::string>(sessions.begin(), sessions.end()).size(), 4u);
     w.stop(SIGTERM);
 }
 

@@ -152,6 +152,44 @@ TEST(readnews, failsWhenNoDocumentCanBeBuilt)
     }
 }
 
+TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
+{
+    std::string items;
+    for (int i = 0; i < 30000; ++i)
+        items += item("2026年招生工作通知" + std::to_string(i), "2026-12-15",
+                      "/n/c" + std::to_string(i) + ".html");
+    newslist news = readnews(homepage(items));
+    ASSERT_EQ(news.title.size(), 30000u);
+    EXPECT_EQ(news.title.back(), "2026年招生工作通知29999");
+    EXPECT_EQ(news.titletime.size(), 30000u);
+    EXPECT_EQ(news.urls.back(), "/n/c29999.html");
+}
+
+TEST(readnews, stopsAPageThatWouldBuildMoreThan800000Nodes)
+{
+    // Each is a few megabytes, and each kind of node counts.
+    struct {
+        const char *name;
+        std::string page;
+    } cases[] = {
+        {"elements and bare attributes", repeated("<a x y z w>", 220000)},
+        {"attributes with values", repeated("<a x=1 y=1>", 230000)},
+        {"elements and text", repeated("<br>x", 600000)},
+        {"comments", repeated("<!---->", 1100000)},
+        {"processing instructions", repeated("<?x>", 1100000)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readnews(homepage(item("高职", "d", "/1")) + c.page);
+            ADD_FAILURE() << "read in full";
+        } catch (const std::runtime_error &e) {
+            EXPECT_STREQ(e.what(), "read page: the page holds more than 800000 elements, "
+                                   "attributes and texts");
+        }
+    }
+}
+
 TEST(readnews, keepsParserComplaintsOffStandardError)
 {
     testing::internal::CaptureStderr();

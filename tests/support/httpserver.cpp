@@ -1,6 +1,7 @@
 #include "httpserver.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -24,15 +25,17 @@ const char *reason(int status)
     }
 }
 
-void sendall(int fd, const std::string &bytes)
+// False once the client has gone away.
+bool sendall(int fd, const std::string &bytes)
 {
     size_t sent = 0;
     while (sent < bytes.size()) {
         ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
-            return;  // the client went away; nothing more to say
+            return false;
         sent += size_t(n);
     }
+    return true;
 }
 
 }  // namespace
@@ -64,6 +67,24 @@ bool listening(int port)
     bool connected = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
     ::close(fd);
     return connected;
+}
+
+reply chunked(const std::vector<std::string> &chunks, const std::string &endless)
+{
+    auto chunk = [](const std::string &data) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+        return size + data + "\r\n";
+    };
+    reply r{"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+            "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n"};
+    for (const std::string &c : chunks)
+        r.raw += chunk(c);
+    if (endless.empty())
+        r.raw += "0\r\n\r\n";
+    else
+        r.endless = chunk(endless);
+    return r;
 }
 
 httpserver::httpserver(int port, std::vector<reply> script)
@@ -147,6 +168,8 @@ void httpserver::answer(int fd)
     }
     for (int waited = 0; waited < r.delayms && !stop_; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    sendall(fd, r.raw);
+    bool open = sendall(fd, r.raw);
+    while (open && !r.endless.empty() && !stop_)
+        open = sendall(fd, r.endless);
     ::shutdown(fd, SHUT_WR);
 }

@@ -17,6 +17,7 @@
 struct reply {
     std::string raw;      // everything sent on the connection
     int delayms = 0;      // wait this long before answering
+    std::string endless{};  // sent again and again after raw, until the client goes away
 };
 
 struct request {
@@ -30,6 +31,9 @@ using headerlist = std::vector<std::pair<std::string, std::string>>;
 reply response(int status, const headerlist &headers, const std::string &body);
 // A page served with "Content-Type: <contenttype>".
 reply page(const std::string &body, const std::string &contenttype = "text/html; charset=utf-8");
+// A page of no announced length, sent in the given chunks and then, if
+// `endless` is set, in that chunk for ever.
+reply chunked(const std::vector<std::string> &chunks, const std::string &endless = "");
 
 // Whether anything accepts a connection on the loopback port now.
 bool listening(int port);

@@ -25,6 +25,16 @@ std::string column(const std::string &items)
            "</ul></body></html>";
 }
 
+std::string densemarkup(size_t bytes)
+{
+    const std::string one = "<a x y z w>";
+    std::string all;
+    all.reserve(bytes);
+    while (all.size() + one.size() <= bytes)
+        all += one;
+    return all;
+}
+
 std::string homeannounced()
 {
     return "2026-12-01  关于做好2026年普通高校专科招生工作的通知\n\n"

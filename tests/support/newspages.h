@@ -11,6 +11,10 @@ std::string fixture(const std::string &name);
 std::string item(const std::string &title, const std::string &date, const std::string &href);
 std::string column(const std::string &items);
 
+// As many <a x y z w> as fit in `bytes`: mark-up whose tree takes seventy
+// times its size.
+std::string densemarkup(size_t bytes);
+
 // What a watcher announces on its first look at fixtures/home.html, and the
 // addresses it opens for it under the site root, sorted.
 std::string homeannounced();

@@ -14,15 +14,18 @@ openerstub::openerstub()
     std::string script = dir() + "/xdg-open";
     std::ofstream(script) << "#!/bin/sh\n"
                              "printf '%s\\n' \"$1\" >> '" + dir() + "/opened'\n"
+                             // the session, the sixth field of its stat line
+                             "read -r stat < /proc/$$/stat && set -- ${stat##*') '} &&\n"
+                             "  echo \"$4\" >> '" + dir() + "/sessions'\n"
                              "echo 'opener noise on stdout'\n"
                              "echo 'opener noise on stderr' >&2\n";
     ::chmod(script.c_str(), 0755);
 }
 
-std::vector<std::string> openerstub::recorded() const
+std::vector<std::string> openerstub::recorded(const std::string &file) const
 {
     std::vector<std::string> lines;
-    std::istringstream in(readfile(dir() + "/opened"));
+    std::istringstream in(readfile(dir() + "/" + file));
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
@@ -42,12 +45,24 @@ std::vector<std::string> openerstub::opened(int seconds) const
             });
         },
         std::chrono::seconds(seconds));
-    return recorded();
+    return recorded("opened");
 }
 
 std::vector<std::string> openerstub::openedsofar(size_t atleast, int seconds) const
 {
+    return sofar("opened", atleast, seconds);
+}
+
+std::vector<std::string> openerstub::sessions(size_t atleast, int seconds) const
+{
+    return sofar("sessions", atleast, seconds);
+}
+
+std::vector<std::string> openerstub::sofar(const std::string &file, size_t atleast,
+                                           int seconds) const
+{
     std::vector<std::string> lines;
-    waitfor([&] { return (lines = recorded()).size() >= atleast; }, std::chrono::seconds(seconds));
+    waitfor([&] { return (lines = recorded(file)).size() >= atleast; },
+            std::chrono::seconds(seconds));
     return lines;
 }

@@ -1,6 +1,6 @@
 // A stand-in for xdg-open: a script in a fresh folder that records each
-// address it is given, one a line, and prints some noise of its own as real
-// openers do. Put dir() first on PATH.
+// address it is given, one a line, and the session it runs in, and prints
+// some noise of its own as real openers do. Put dir() first on PATH.
 #pragma once
 
 #include <string>
@@ -22,9 +22,12 @@ public:
     // The addresses recorded so far, once at least `atleast` are there (or
     // `seconds` have passed), while openers may still be on their way.
     std::vector<std::string> openedsofar(size_t atleast, int seconds = 20) const;
+    // The session id of each launch so far, in the same way.
+    std::vector<std::string> sessions(size_t atleast, int seconds = 20) const;
 
 private:
-    std::vector<std::string> recorded() const;
+    std::vector<std::string> recorded(const std::string &file) const;
+    std::vector<std::string> sofar(const std::string &file, size_t atleast, int seconds) const;
 
     tempdir dir_;
 };

@@ -45,6 +45,11 @@ public:
     {
         return opener_.openedsofar(atleast, seconds);
     }
+    // The session ids its openers ran in, in the same way.
+    std::vector<std::string> openersessions(size_t atleast, int seconds = 20) const
+    {
+        return opener_.sessions(atleast, seconds);
+    }
     // What it has written to standard output so far.
     std::string outsofar() const { return readfile(opener_.dir() + "/stdout"); }
     // Keys typed on its terminal, as a terminal sends them: Enter is "\r".

@@ -1,0 +1,190 @@
+// What a hostile or broken server can make the watcher take: for each case,
+// the watcher's peak memory and the time from its start to its diagnostic,
+// beside a program that only loads and starts the same libraries. A
+// real-shaped page with tens of thousands of items must still be read.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <zlib.h>
+
+#include "httpserver.h"
+#include "newspages.h"
+#include "process.h"
+#include "watcher.h"
+
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+const size_t limit = 16 << 20;
+
+// The peak resident memory of a running process, in kB.
+long peakof(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string name;
+    long kb = -1;
+    while (status >> name) {
+        if (name == "VmHWM:") {
+            status >> kb;
+            break;
+        }
+        status.ignore(256, '\n');
+    }
+    return kb;
+}
+
+std::string repeated(const std::string &text, size_t times)
+{
+    std::string all;
+    all.reserve(text.size() * times);
+    while (times-- > 0)
+        all += text;
+    return all;
+}
+
+// `bytes` zero bytes, gzip-compressed a block at a time.
+std::string gzipzeros(size_t bytes)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    std::string zeros(1 << 20, '\0'), out, buf(1 << 16, '\0');
+    for (size_t left = bytes;;) {
+        size_t n = left < zeros.size() ? left : zeros.size();
+        left -= n;
+        z.next_in = reinterpret_cast<Bytef *>(zeros.data());
+        z.avail_in = uInt(n);
+        int flush = left ? Z_NO_FLUSH : Z_FINISH, rc;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(buf.data());
+            z.avail_out = uInt(buf.size());
+            rc = deflate(&z, flush);
+            out.append(buf, 0, buf.size() - z.avail_out);
+        } while (z.avail_out == 0);
+        if (!left) {
+            deflateEnd(&z);
+            if (rc != Z_STREAM_END)
+                throw std::runtime_error("deflate");
+            return out;
+        }
+    }
+}
+
+// A home page in the real shape, its news column holding `items` items, of
+// which the first, one in the middle and the last hold a keyword.
+std::string realpage(size_t items)
+{
+    std::string page =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>省教育信息网</title>"
+        "<link rel=\"stylesheet\" href=\"/css/main.css\"></head>\n<body>\n"
+        "<div id=\"main\"><div class=\"news-box\"><h2>教育要闻</h2>\n<ul id=\"news-left\">\n";
+    for (size_t n = 0; n < items; ++n) {
+        std::string id = std::to_string(n);
+        std::string title = (n == 0 || n == items / 2 || n == items - 1 ? "高职院校" : "普通高校") +
+                            std::string("招生录取工作通知（第") + id + "号）";
+        page += "      <li><a href=\"/n/2026/1215/c1a" + id + ".html\" title=\"" + title +
+                "\" target=\"_blank\">" + title +
+                "</a><span><span>[通知]</span><span>2026-12-15</span></span></li>\n";
+    }
+    return page + "</ul></div></div>\n<div id=\"footer\">版权所有 &copy; 省教育信息网</div>\n"
+                  "</body></html>\n";
+}
+
+struct hostile {
+    const char *name;
+    reply answer;
+    const char *expected;  // in the diagnostic, or on the standard output
+    long goalkb;
+    double goalseconds;
+};
+
+int missed = 0;
+
+void run(const hostile &h)
+{
+    // GNU time reports the peak of the watcher's own memory as it ends. (The
+    // rusage that wait4 gives this program would count the memory of this
+    // one too: posix_spawn lends it to the child until it runs the watcher.)
+    tempdir scratch;
+    const std::string peakfile = scratch.path() + "/peak";
+    httpserver site(BENCHPORT, {h.answer});
+    auto start = steady::now();
+    watcher w({"/usr/bin/time", "-f", "%M", "-o", peakfile, NOWAIT});
+    outcome r = w.finish(120);
+    double seconds = std::chrono::duration<double>(steady::now() - start).count();
+    std::string report = readfile(peakfile);  // "Command exited with ...", then the figure
+    size_t lastline = report.find_last_of('\n', report.size() >= 2 ? report.size() - 2 : 0);
+    long peakkb = std::atol(report.c_str() + (lastline == std::string::npos ? 0 : lastline + 1));
+    bool right = r.exitstatus == 1 && (r.err.find(h.expected) != std::string::npos ||
+                                       r.out.find(h.expected) != std::string::npos);
+    bool met = right && peakkb > 0 && peakkb <= h.goalkb && seconds <= h.goalseconds;
+    missed += !met;
+    std::printf("%-44s %8ld kB %8.2f s   goal <= %ld MiB, %.0f s   %s\n", h.name, peakkb,
+                seconds, h.goalkb / 1024, h.goalseconds, met ? "met" : "MISSED");
+    std::string line = r.err.substr(0, r.err.find('\n'));
+    if (!right)
+        line = "unexpected: " + line;
+    else if (r.out.find(h.expected) != std::string::npos)
+        line = "its last item announced; then, on the next pass: " + line;
+    std::printf("    %s\n", line.c_str());
+}
+
+}  // namespace
+
+int main()
+try {
+    long floor;
+    {
+        watcher empty(EMPTYPROGRAM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        floor = peakof(empty.pid());
+        empty.stop(SIGTERM);
+    }
+    std::printf("%-44s %11s %10s\n", "", "peak VmHWM", "to the end");
+    std::printf("%-44s %8ld kB\n", "empty program, same libraries", floor);
+
+    const std::string block(64 * 1024, 'x');
+    reply endless = chunked({}, block);
+    reply announced{"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                    "Content-Length: 10737418240\r\nConnection: close\r\n\r\n"};
+    announced.endless = block;
+    reply bomb = response(200, {{"Content-Type", "text/html"}, {"Content-Encoding", "gzip"}},
+                          gzipzeros(size_t(1) << 30));
+    reply dense = page(densemarkup(limit));
+    // The worst for memory: GBK that decodes to half as much again, with a
+    // NUL that makes the reader copy it once more.
+    const std::string gbkunit = "<a x=" + repeated("\xD6\xD0\xCE\xC4", 4) + ">";  // 中文 x 4
+    reply densegbk = page(std::string(1, '\0') + repeated(gbkunit, (limit - 1) / gbkunit.size()),
+                          "text/html; charset=gbk");
+    const size_t items = 30000;
+    reply real = page(realpage(items));
+    const char *large = "the page is larger than 16 MiB";
+
+    const hostile cases[] = {
+        {"endless chunked body", endless, large, 64 * 1024, 60},
+        {"gzip body of 1 MiB inflating to 1 GiB", bomb, large, 64 * 1024, 60},
+        {"Content-Length of 10 GiB, then bytes", announced, large, 64 * 1024, 2},
+        {"16 MiB of dense mark-up <a x y z w>", dense, "more than 800000 elements", 256 * 1024,
+         60},
+        {"16 MiB of GBK mark-up, with a NUL", densegbk, "more than 800000 elements", 256 * 1024,
+         60},
+        {"real-shaped page, 30,000 items", real, "高职院校招生录取工作通知（第29999号）",
+         256 * 1024, 60},
+    };
+    std::printf("(the gzip body is %zu bytes; the real-shaped page %zu bytes)\n",
+                bomb.raw.size(), real.raw.size());
+    for (const hostile &h : cases)
+        run(h);
+    return missed ? 2 : 0;
+} catch (const std::exception &e) {
+    std::fprintf(stderr, "limits: %s\n", e.what());
+    return 1;
+}
