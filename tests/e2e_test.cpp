@@ -341,7 +341,7 @@ TEST(watcher, takesAPageUpToItsSizeLimitAndNoMore)
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.exitstatus, 1);
-        EXPECT_EQ(w.opened(c.out.empty() ? 0 : 1), c.out.empty() ? list{} : list{root + "/1"});
+        EXPECT_EQ(w.opened(), c.out.empty() ? list{} : list{root + "/1"});
     }
 }
 

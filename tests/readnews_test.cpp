@@ -159,10 +159,10 @@ TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
         items += item("2026年招生工作通知" + std::to_string(i), "2026-12-15",
                       "/n/c" + std::to_string(i) + ".html");
     newslist news = readnews(homepage(items));
-    ASSERT_EQ(news.title.size(), 30000u);
-    EXPECT_EQ(news.title.back(), "2026年招生工作通知29999");
-    EXPECT_EQ(news.titletime.size(), 30000u);
-    EXPECT_EQ(news.urls.back(), "/n/c29999.html");
+    ASSERT_EQ(news.size(), 30000u);
+    EXPECT_EQ(news.back().title, "2026年招生工作通知29999");
+    EXPECT_EQ(news.back().titletime, "2026-12-15");
+    EXPECT_EQ(news.back().url, "/n/c29999.html");
 }
 
 TEST(readnews, stopsAPageThatWouldBuildMoreThan800000Nodes)
