@@ -158,6 +158,8 @@ try {
     announced.endless = block;
     reply bomb = response(200, {{"Content-Type", "text/html"}, {"Content-Encoding", "gzip"}},
                           gzipzeros(size_t(1) << 30));
+    reply trickle = chunked({}, "x");
+    trickle.pausems = 500;
     reply dense = page(densemarkup(limit));
     // The worst for memory: GBK that decodes to half as much again, with a
     // NUL that makes the reader copy it once more.
@@ -172,6 +174,8 @@ try {
         {"endless chunked body", endless, large, 64 * 1024, 60},
         {"gzip body of 1 MiB inflating to 1 GiB", bomb, large, 64 * 1024, 60},
         {"Content-Length of 10 GiB, then bytes", announced, large, 64 * 1024, 2},
+        // The fetch's own 60 seconds, and the watcher's start before it.
+        {"a byte every half second, for ever", trickle, "fetch", 64 * 1024, 61},
         {"16 MiB of dense mark-up <a x y z w>", dense, "more than 800000 elements", 256 * 1024,
          60},
         {"16 MiB of GBK mark-up, with a NUL", densegbk, "more than 800000 elements", 256 * 1024,

@@ -218,11 +218,15 @@ newslist readnews(std::string_view page)
         throw std::runtime_error("read page: cannot create an XPath context");
     std::vector<xmlNode *> columns = newscolumn(doc.get());
 
-    // Each item's date: the text of its date elements, in document order.
+    // Each item's date: the text of its date elements, in document order. A
+    // date element without any text gives the item no date.
     constexpr std::string_view daterest = dateelement(belowcolumn(titletimexpath));
     std::unordered_map<xmlNode *, std::string> dates;
-    for (xmlNode *element : select(ctxt.get(), columns, daterest))
-        dates[up(element, depth(daterest))] += entry(element);
+    for (xmlNode *element : select(ctxt.get(), columns, daterest)) {
+        std::string text = entry(element);
+        if (!text.empty())
+            dates[up(element, depth(daterest))] += text;
+    }
 
     // Each link's href, by the element it stands on.
     std::unordered_map<xmlNode *, xmlNode *> hrefs;

@@ -28,6 +28,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/newswatch.rc.in ${CMAKE_BINARY_DIR}/new
 # The guide, 使用说明.txt, as Notepad on any Windows reads it rightly: UTF-8
 # with a byte order mark, CRLF line ends. It names the site, the keywords and
 # the wait that this build watches with.
+newswatch_checksettings("${NEWSWATCH_EDUURL}" "${NEWSWATCH_WAIT}" "${NEWSWATCH_KEYWORDS}")
 set(guidetemplate ${CMAKE_CURRENT_LIST_DIR}/windows-guide.txt.in)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${guidetemplate})
 set(NW_EDUURL "${NEWSWATCH_EDUURL}")

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -201,12 +202,8 @@ const std::string title = "\x1B]0;newswatch: " + root + "\x07";
 // Waits up to `seconds` for the terminal to show `text`.
 bool showsoon(const watcher &w, const std::string &text, int seconds)
 {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (shown(w.outsofar()).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
+    return waitfor([&] { return shown(w.outsofar()).find(text) != std::string::npos; },
+                   std::chrono::seconds(seconds));
 }
 
 TEST(windowswatcher, aloneOnItsConsoleWaitsForEnterAfterAFailure)
@@ -214,7 +211,8 @@ TEST(windowswatcher, aloneOnItsConsoleWaitsForEnterAfterAFailure)
     httpserver server(PORT, {page("")});
     watcher w(windowswatcher(), outputto::terminal);
     ASSERT_TRUE(showsoon(w, closingline, 60)) << shown(w.outsofar());
-    std::this_thread::sleep_for(1s);
+    // Still there a while later: it waits for Enter, not for time.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_TRUE(w.running());
     w.type("\r");
     outcome r = w.finish(30);

@@ -166,10 +166,15 @@ void httpserver::answer(int fd)
                              std::chrono::steady_clock::now()});
         r = replies_(next_++);
     }
-    for (int waited = 0; waited < r.delayms && !stop_; waited += 10)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto pause = [this](int ms) {
+        for (int waited = 0; waited < ms && !stop_; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    pause(r.delayms);
     bool open = sendall(fd, r.raw);
-    while (open && !r.endless.empty() && !stop_)
+    while (open && !r.endless.empty() && !stop_) {
         open = sendall(fd, r.endless);
+        pause(r.pausems);
+    }
     ::shutdown(fd, SHUT_WR);
 }

@@ -18,6 +18,7 @@ struct reply {
     std::string raw;      // everything sent on the connection
     int delayms = 0;      // wait this long before answering
     std::string endless{};  // sent again and again after raw, until the client goes away
+    int pausems = 0;      // between two sendings of endless
 };
 
 struct request {

@@ -41,7 +41,8 @@ std::vector<std::string> openerstub::opened(int seconds) const
         [&] {
             std::vector<processinfo> all = processes();
             return std::none_of(all.begin(), all.end(), [&](const processinfo &p) {
-                return p.state != 'Z' && p.command.find(script) != std::string::npos;
+                return p.starting() ||
+                       (p.state != 'Z' && p.command.find(script) != std::string::npos);
             });
         },
         std::chrono::seconds(seconds));

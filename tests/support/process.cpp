@@ -91,7 +91,10 @@ std::vector<processinfo> processes()
         processinfo p;
         p.pid = std::atoi(d->d_name);
         std::istringstream rest(stat.substr(close + 2));
-        rest >> p.state >> p.parent;
+        long group, session, terminal, foreground;
+        unsigned long flags = 0;
+        rest >> p.state >> p.parent >> group >> session >> terminal >> foreground >> flags;
+        p.kernel = flags & 0x00200000;  // PF_KTHREAD
         p.command = readfile(dir + "/cmdline");
         std::replace(p.command.begin(), p.command.end(), '\0', ' ');
         p.environment = readfile(dir + "/environ");

@@ -48,6 +48,12 @@ struct processinfo {
     char state = 0;           // 'Z' for one that has ended and waits to be reaped
     std::string command;      // its arguments, separated by blanks
     std::string environment;  // what it was started with, a line per variable
+    bool kernel = false;      // a kernel thread, which has neither
+    // A program that has just been started shows neither its command line
+    // nor its environment for a moment: the process that started it goes on
+    // before the kernel has filled them in. Such a process may be anything,
+    // an opener among others.
+    bool starting() const { return state != 'Z' && !kernel && command.empty(); }
 };
 
 // Every process there is now (the environment only of those that may be

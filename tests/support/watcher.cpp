@@ -143,7 +143,8 @@ outcome watcher::finish(int seconds)
     waitfor([&] {
         std::vector<processinfo> all = processes();
         return std::none_of(all.begin(), all.end(), [&](const processinfo &p) {
-            return p.state != 'Z' && ("\n" + p.environment).find(path) != std::string::npos;
+            return p.starting() ||
+                   (p.state != 'Z' && ("\n" + p.environment).find(path) != std::string::npos);
         });
     });
     if (reader_.joinable()) {
