@@ -3,6 +3,7 @@
 // watcher opens with ShellExecuteW to the host's xdg-open, so the same
 // stand-in records it.
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "encode.h"
 #include "httpserver.h"
@@ -24,11 +26,23 @@ using list = std::vector<std::string>;
 const std::string root = "http://127.0.0.1:" + std::to_string(PORT);
 const std::string fffd = "\xEF\xBF\xBD";
 
+// A runtime folder of the user's own, which wine's display drivers look for
+// and complain on standard error without, as in a system with no desktop
+// session. The user's own one, if it is set.
+bool runtimedir()
+{
+    if (std::getenv("XDG_RUNTIME_DIR"))
+        return true;
+    const std::string dir = std::string(WINEPREFIX) + "-runtime";
+    return (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) &&
+           setenv("XDG_RUNTIME_DIR", dir.c_str(), 1) == 0;
+}
+
 // Wine for the watchers: the prefix that the tests made, and none of wine's
 // own messages on their standard error.
 const bool wineset = setenv("WINEPREFIX", WINEPREFIX, 1) == 0 &&
                      setenv("WINEDEBUG", "-all", 1) == 0 &&
-                     setenv("WINEDLLOVERRIDES", WINEDLLOVERRIDES, 1) == 0;
+                     setenv("WINEDLLOVERRIDES", WINEDLLOVERRIDES, 1) == 0 && runtimedir();
 
 // The watchers as wine runs them: one with a one-second wait, one with ten
 // minutes.
