@@ -5,7 +5,8 @@
 # what hostile servers can make it take: peak memory and time to its
 # diagnostic for an endless body, a gzip bomb, an announced 10 GiB, dense
 # mark-up at the size limit, and a real-shaped page of 30,000 items, which it
-# must still read.
+# must still read; and a body that trickles in for ever, which the fetch's
+# 60 seconds end.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh libbenchmark-dev binutils time
