@@ -1,6 +1,5 @@
 #include "openerstub.h"
 
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -37,15 +36,8 @@ std::vector<std::string> openerstub::opened(int seconds) const
     // from the moment it is started (posix_spawn returns after the exec);
     // one that has ended has recorded its address.
     std::string script = dir() + "/xdg-open";
-    waitfor(
-        [&] {
-            std::vector<processinfo> all = processes();
-            return std::none_of(all.begin(), all.end(), [&](const processinfo &p) {
-                return p.starting() ||
-                       (p.state != 'Z' && p.command.find(script) != std::string::npos);
-            });
-        },
-        std::chrono::seconds(seconds));
+    waitgone([&](const processinfo &p) { return p.command.find(script) != std::string::npos; },
+             std::chrono::seconds(seconds));
     return recorded("opened");
 }
 

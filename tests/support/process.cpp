@@ -14,6 +14,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "waitfor.h"
+
 extern char **environ;
 
 std::string readfile(const std::string &path)
@@ -103,4 +105,17 @@ std::vector<processinfo> processes()
     }
     ::closedir(proc);
     return all;
+}
+
+bool waitgone(const std::function<bool(const processinfo &)> &match,
+              std::chrono::milliseconds limit)
+{
+    return waitfor(
+        [&] {
+            std::vector<processinfo> all = processes();
+            return std::none_of(all.begin(), all.end(), [&](const processinfo &p) {
+                return p.starting() || (p.state != 'Z' && match(p));
+            });
+        },
+        limit);
 }

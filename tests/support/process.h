@@ -1,6 +1,8 @@
 // Helpers for the tests' own child processes and scratch folders.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,4 +61,10 @@ struct processinfo {
 // Every process there is now (the environment only of those that may be
 // read).
 std::vector<processinfo> processes();
+
+// Waits until no running process is one that `match` picks, nor one just
+// started that cannot be told yet, or until `limit` has passed; returns
+// whether they were all gone.
+bool waitgone(const std::function<bool(const processinfo &)> &match,
+              std::chrono::milliseconds limit = std::chrono::seconds(20));
 

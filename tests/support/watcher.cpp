@@ -140,12 +140,8 @@ outcome watcher::finish(int seconds)
     // openers in sessions of their own. They all carry its environment, with
     // the stand-in opener's folder first on PATH.
     std::string path = "\nPATH=" + opener_.dir() + ":";
-    waitfor([&] {
-        std::vector<processinfo> all = processes();
-        return std::none_of(all.begin(), all.end(), [&](const processinfo &p) {
-            return p.starting() ||
-                   (p.state != 'Z' && ("\n" + p.environment).find(path) != std::string::npos);
-        });
+    waitgone([&](const processinfo &p) {
+        return ("\n" + p.environment).find(path) != std::string::npos;
     });
     if (reader_.joinable()) {
         waitfor([this] { return terminalclosed_.load(); });
