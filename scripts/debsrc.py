@@ -7,7 +7,8 @@ one-line entries (sources.list, sources.list.d/*.list) and deb822 ones
 entry has. Says on standard error what it writes, and writes nothing when
 every entry is there already.
 
-usage: debsrc.py [APT-DIR]   (default /etc/apt)
+usage: debsrc.py [APT-DIR]          (default /etc/apt)
+       debsrc.py --uris [APT-DIR]   only print the URI of every deb entry, a line each
 """
 import glob
 import os
@@ -63,11 +64,33 @@ def stanzas(path):
             yield lines, fields
 
 
-def main():
-    apt = sys.argv[1] if len(sys.argv) > 1 else "/etc/apt"
+def sourcefiles(apt):
+    """The one-line files and the deb822 files of an apt folder."""
     listfiles = [p for p in [os.path.join(apt, "sources.list")] if os.path.isfile(p)]
     listfiles += sorted(glob.glob(os.path.join(apt, "sources.list.d", "*.list")))
-    deb822files = sorted(glob.glob(os.path.join(apt, "sources.list.d", "*.sources")))
+    return listfiles, sorted(glob.glob(os.path.join(apt, "sources.list.d", "*.sources")))
+
+
+def printuris(apt):
+    listfiles, deb822files = sourcefiles(apt)
+    for path in listfiles:
+        for _, kind, uri, _, _ in oneline(path):
+            if kind == "deb":
+                print(uri)
+    for path in deb822files:
+        for _, fields in stanzas(path):
+            if "deb" in fields["types"].split():
+                for uri in fields.get("uris", "").split():
+                    print(uri.rstrip("/"))
+
+
+def main():
+    args = sys.argv[1:]
+    if args[:1] == ["--uris"]:
+        printuris(args[1] if len(args) > 1 else "/etc/apt")
+        return
+    apt = args[0] if args else "/etc/apt"
+    listfiles, deb822files = sourcefiles(apt)
 
     entries, blocks, present = [], [], set()
     for path in listfiles:

@@ -47,21 +47,7 @@ scripts/deps.sh mmdebstrap git
 
 # The archive this machine installs from: the URIs of its deb entries, from
 # one-line and deb822 sources.
-archive() {
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] && sed -n 's/^[[:space:]]*deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\).*/\2/p' "$f"
-    done
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && awk 'BEGIN { RS = "" }
-            /(^|\n)Types:[^\n]*deb([ \n]|$)/ && !/(^|\n)Enabled: *no/ {
-                if (match($0, /(^|\n)URIs:[^\n]*/)) {
-                    n = split(substr($0, RSTART, RLENGTH), f, /[ \t\n]+/)
-                    for (i = 1; i <= n; i++) if (f[i] ~ /:\/\//) print f[i]
-                }
-            }' "$f"
-    done
-}
-uris=$(archive | sed 's,/*$,,')
+uris=$(python3 scripts/debsrc.py --uris /etc/apt)
 mirror=$(echo "$uris" | grep -m1 '/debian$' || true)
 if [ -z "$mirror" ]; then
     echo "fresh: no deb entry for Debian's archive (a URI ending in /debian) in /etc/apt" >&2
