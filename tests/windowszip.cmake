@@ -4,7 +4,10 @@
 # watcher was built for. Run in a UTF-8 locale, which libarchive needs for
 # the guide's name.
 #
-#   cmake -DZIP=... -DEXE=newswatch.exe -DDIR=scratch -DEDUURL=... -DKEYWORDS=a|b
+# The unpacked files stay in DIR, for the tests that run the exe.
+#
+#   cmake -DZIP=... -DBUILT=newswatch.exe -DDIR=unpacked -DEDUURL=... -DKEYWORDS=a|b
+#         -DOBJDUMP=x86_64-w64-mingw32-objdump -DOBJCOPY=x86_64-w64-mingw32-objcopy
 #         -P windowszip.cmake
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
@@ -20,10 +23,34 @@ if(NOT names STREQUAL "newswatch.exe;使用说明.txt")
   message(FATAL_ERROR "${ZIP} holds '${names}', not newswatch.exe and 使用说明.txt")
 endif()
 
-file(SHA256 ${EXE} built)
-file(SHA256 ${DIR}/newswatch.exe packed)
-if(NOT packed STREQUAL built)
-  message(FATAL_ERROR "the newswatch.exe in ${ZIP} is not the one built, ${EXE}")
+# The exe that users get carries no symbols and no debug information...
+set(packed ${DIR}/newswatch.exe)
+execute_process(COMMAND ${OBJDUMP} -h -t ${packed} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "objdump cannot read the newswatch.exe in ${ZIP}")
+endif()
+string(REGEX MATCHALL "[ \n]\\.debug_[a-z_]+" debug "${headers}")
+if(debug)
+  message(FATAL_ERROR "the newswatch.exe in ${ZIP} carries debug sections:${debug}")
+endif()
+string(FIND "${headers}" "SYMBOL TABLE:\nno symbols" nosymbols)
+if(nosymbols EQUAL -1)
+  message(FATAL_ERROR "the newswatch.exe in ${ZIP} carries a symbol table")
+endif()
+
+# ...and is the exe built, BUILT, whose symbols stay beside the build: the
+# same code and data at the same addresses, so that an address from a crash
+# resolves against BUILT. objcopy lays out what Windows loads, by address.
+foreach(exe IN ITEMS packed BUILT)
+  execute_process(COMMAND ${OBJCOPY} -O binary ${${exe}} ${DIR}/${exe}.image RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "objcopy cannot read ${${exe}}")
+  endif()
+  file(SHA256 ${DIR}/${exe}.image ${exe}image)
+  file(REMOVE ${DIR}/${exe}.image)
+endforeach()
+if(NOT packedimage STREQUAL BUILTimage)
+  message(FATAL_ERROR "the newswatch.exe in ${ZIP} does not load as the one built, ${BUILT}")
 endif()
 
 set(guide ${DIR}/使用说明.txt)
@@ -49,5 +76,4 @@ foreach(wanted IN LISTS keywords ITEMS "${EDUURL}" "双击" "double-click" "Ente
     message(FATAL_ERROR "使用说明.txt does not say '${wanted}'")
   endif()
 endforeach()
-file(REMOVE_RECURSE ${DIR})
-message(STATUS "newswatch.exe and 使用说明.txt packed")
+message(STATUS "newswatch.exe, stripped, and 使用说明.txt packed")
