@@ -1,14 +1,20 @@
 #!/bin/sh
 # Installs what is missing, builds newswatch and runs the whole test suite:
 # once as it ships, once under AddressSanitizer and UndefinedBehaviorSanitizer
-# (with LeakSanitizer, which checks the soak's long run at its exit); then
-# runs each fuzz target for a minute; then cross-builds the Windows watcher
-# and runs its tests under wine. The first build also compiles the
-# benchmarks, so that they keep building. CMake settings in
-# NEWSWATCH_CMAKE_ARGS (such as -DNEWSWATCH_TEST_PORT=47400) go to every build.
+# (with LeakSanitizer, which checks the soak's long run at its exit); runs
+# each fuzz target for a minute; cross-builds the Windows watcher and runs
+# its tests under wine. The first build also compiles the benchmarks, so
+# that they keep building. CMake settings in NEWSWATCH_CMAKE_ARGS (such as
+# -DNEWSWATCH_TEST_PORT=47400) go to every build.
 #
 #   scripts/test.sh          everything above
 #   scripts/test.sh plain    only the first build and its tests
+#
+# Fuzzing and the Windows cross-build run beside the two native builds and
+# their tests, whose output is shown as it comes; theirs is shown after.
+# Much of each side is waiting (on the watchers that the tests run, on the
+# fuzz targets, which use one core each) while the other builds. The tests
+# under wine come last: they serve on the same loopback port as the others.
 set -eu
 cd "$(dirname "$0")/.."
 case ${1:-} in
@@ -19,20 +25,52 @@ esac
 scripts/deps.sh libbenchmark-dev
 
 jobs=$(nproc 2>/dev/null || echo 2)
-for variant in $variants; do
-    dir=build-test-$variant
+
+# variant NAME: the build NAME (plain or sanitize) in build-test-NAME, and
+# its tests.
+variant() {
+    dir=build-test-$1
     sanitize=OFF bench=ON
-    [ "$variant" = sanitize ] && sanitize=ON bench=OFF
-    echo "== $variant build" >&2
+    [ "$1" = sanitize ] && sanitize=ON bench=OFF
+    echo "== $1 build" >&2
     # shellcheck disable=SC2086
     cmake -S . -B "$dir" -DNEWSWATCH_SANITIZE=$sanitize -DNEWSWATCH_BENCH=$bench \
-        -DNEWSWATCH_TESTS=ON ${NEWSWATCH_CMAKE_ARGS:-} >/dev/null
-    cmake --build "$dir" -j "$jobs"
-    echo "== $variant tests" >&2
+        -DNEWSWATCH_TESTS=ON ${NEWSWATCH_CMAKE_ARGS:-} >/dev/null || return
+    cmake --build "$dir" -j "$jobs" || return
+    echo "== $1 tests" >&2
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-done
+}
 
-[ "$variants" = plain ] && exit 0
-scripts/fuzz.sh 60
+if [ "$variants" != plain ]; then
+    beside=$(mktemp)
+    trap 'rm -f "$beside"' EXIT
+    echo "== fuzzing, then the Windows cross-build, beside the native builds (shown after them)" >&2
+    # A job started with & ignores Ctrl-C; env gives it back, so that Ctrl-C
+    # ends both sides.
+    env --default-signal=INT sh -c 'scripts/fuzz.sh 60 && scripts/windows.sh build' \
+        >"$beside" 2>&1 &
+    besidepid=$!
+fi
+
+status=0
+for variant in $variants; do
+    variant "$variant" || { status=$?; break; }
+done
+[ "$variants" = plain ] && exit "$status"
+
+besidestatus=0
+wait "$besidepid" || besidestatus=$?
+echo "== fuzzing and the Windows cross-build" >&2
+cat "$beside"
+if [ "$status" -ne 0 ]; then
+    echo "test: the native builds or their tests failed" >&2
+fi
+if [ "$besidestatus" -ne 0 ]; then
+    echo "test: fuzzing or the Windows cross-build failed" >&2
+fi
+if [ "$status" -ne 0 ] || [ "$besidestatus" -ne 0 ]; then
+    exit 1
+fi
+# Builds nothing more, and runs the tests under wine.
 scripts/windows.sh

@@ -5,7 +5,8 @@
 #   scripts/windows.sh          build build-windows/newswatch.exe, run the tests
 #   scripts/windows.sh build    only build it
 #
-# Either way build-windows/newswatch-windows.zip is made too: newswatch.exe
+# Either way build-windows/newswatch-windows.zip is made too: newswatch.exe,
+# stripped of its symbols (build-windows/newswatch.exe keeps them),
 # and a short guide for its users, 使用说明.txt.
 #
 # CMake settings given in NEWSWATCH_CMAKE_ARGS (such as
@@ -15,7 +16,10 @@
 # libxml2 and libcurl are built from Debian's own source packages as static
 # libraries (curl with Windows' TLS, Schannel), and the C and C++ runtimes are
 # linked in: the .exe runs on a clean Windows with nothing beside it. The
-# built libraries stay in build-windows/deps, so a second run skips them.
+# built libraries stay in build-windows/deps, or in the folder that
+# NEWSWATCH_WINDOWS_DEPS names (CI keeps them outside its fresh clones), each
+# with the version, the settings and the compiler it was built with, so a
+# later run skips them until one of those changes.
 set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -23,7 +27,7 @@ scripts/deps.sh g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 libz-mingw-w64-de
 
 jobs=$(nproc 2>/dev/null || echo 2)
 out=$top/build-windows
-deps=$out/deps
+deps=${NEWSWATCH_WINDOWS_DEPS:-$out/deps}
 toolchain=$top/scripts/mingw-toolchain.cmake
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 
@@ -47,7 +51,7 @@ builddep() {
     newest=$(apt-get source --print-uris -q "$name" | sed -n "s/.* ${name}_\([^ ]*\)\.dsc .*/\1/p")
     versions=$(printf '%s\n' "$newest" $(apt-cache showsrc "$name" | sed -n 's/^Version: //p') |
         awk 'NF && !seen[$0]++')
-    recipe="$*"
+    recipe="$* with $(dpkg-query -W gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev | tr '\t\n' '  ')"
     fetched=""
     skipped=""
     for version in $versions; do
