@@ -161,7 +161,7 @@ TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
     newslist news = readnews(homepage(items));
     ASSERT_EQ(news.size(), 30000u);
     EXPECT_EQ(news.back().title, "2026年招生工作通知29999");
-    EXPECT_EQ(news.back().titletime, "2026-12-15");
+    EXPECT_EQ(news.back().titletime.value_or("-"), "2026-12-15");
     EXPECT_EQ(news.back().url, "/n/c29999.html");
 }
 
