@@ -67,7 +67,7 @@ inline constexpr unsigned long maxnodes = 800000;
 // dozen. The parser checks each attribute of a tag against all before it
 // (libxml2 2.9) and the tree adds each at the end of a list it walks from
 // the start (every version): a tag of 150,000 took over 10 s, one of 500,000
-// half an hour. Under this bound the node bound below leaves at most
+// half an hour. Under this bound the node bound above leaves at most
 // maxnodes / maxattributes such tags, which take under a second together.
 inline constexpr unsigned long maxattributes = 1000;
 
