@@ -1,5 +1,6 @@
 #include "parsepage.h"
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 #include <string>
@@ -103,6 +104,35 @@ void instruction(void *parser, const xmlChar *target, const xmlChar *data)
         budgetof(parser).build.processingInstruction(parser, target, data);
 }
 
+// libxml2 2.11 and later build at most 2048 levels of elements, with
+// XML_PARSE_HUGE, and stop the parse past them; a browser shows every level.
+// The parser applies that limit only where it grows its stack of open
+// elements: made at once as deep as the page can nest (every element takes
+// three bytes at least, and the node bound caps them), it never grows.
+void deepstack(htmlParserCtxtPtr parser, size_t pagesize)
+{
+#if LIBXML_VERSION >= 21100
+    size_t depth = std::min<size_t>(pagesize / 3 + 16, maxnodes + 1);
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+    if (parser->nodeMax >= 0 && size_t(parser->nodeMax) >= depth)
+        return;
+    auto *stack = static_cast<xmlNodePtr *>(xmlRealloc(parser->nodeTab, depth * sizeof(xmlNodePtr)));
+    if (!stack)
+        throw std::runtime_error("read page: out of memory");
+    parser->nodeTab = stack;
+    parser->nodeMax = int(depth);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+#else
+    (void)parser;
+    (void)pagesize;
+#endif
+}
+
 bool stopped(htmlParserCtxtPtr parser)
 {
 #if LIBXML_VERSION >= 21400
@@ -145,6 +175,7 @@ xmldocptr parsepage(std::string_view page)
     sax->cdataBlock = cdata;
     sax->comment = comment;
     sax->processingInstruction = instruction;
+    deepstack(parser.get(), page.size());
 
     xmldocptr doc(htmlCtxtReadMemory(parser.get(), page.data(), int(page.size()), nullptr,
                                      "UTF-8",

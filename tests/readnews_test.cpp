@@ -219,20 +219,24 @@ TEST(readnews, sharesAnItemsDateAmongItsLinks)
 
 TEST(readnews, readsAPageNestedDeeperThanTheParserBuildsOnlyWithAFailure)
 {
-    // libxml2 2.11 and later build 2048 levels and stop; 2.9 builds any
-    // number. Either every item is read or the reader fails: never a part
-    // of the page taken for the whole.
-    std::string page = "<html><body>" + repeated("<div>", 3000) + "<ul id=\"news-left\">" +
-                       item("一", "d1", "/1") + "</ul>" + repeated("</div>", 3000) +
-                       "<ol id=\"news-left\">" + item("二", "d2", "/2") + "</ol>";
-    try {
-        EXPECT_EQ(shown(readnews(page)), (list{"一|d1|/1", "二|d2|/2"}));
-        EXPECT_LT(LIBXML_VERSION, 21100);
-    } catch (const std::runtime_error &e) {
-        EXPECT_EQ(std::string(e.what()).rfind("read page: the parser stopped before the end of "
-                                              "the page: Excessive depth in document", 0), 0u)
-            << e.what();
-        EXPECT_GE(LIBXML_VERSION, 21100);
+    // libxml2 2.9 builds any number of levels with XML_PARSE_HUGE, and 2.15
+    // as many as its stack of open elements is made to hold; 2.11 to 2.14
+    // may stop at 2048. Either every item is read or the reader fails:
+    // never a part of the page taken for the whole.
+    for (int depth : {300, 3000, 30000}) {
+        SCOPED_TRACE(depth);
+        std::string page = "<html><body>" + repeated("<div>", depth) + "<ul id=\"news-left\">" +
+                           item("一", "d1", "/1") + "</ul>" + repeated("</div>", depth) +
+                           "<ol id=\"news-left\">" + item("二", "d2", "/2") + "</ol>";
+        try {
+            EXPECT_EQ(shown(readnews(page)), (list{"一|d1|/1", "二|d2|/2"}));
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(std::string(e.what()).rfind("read page: the parser stopped before the end "
+                                                  "of the page: Excessive depth in document", 0),
+                      0u)
+                << e.what();
+            EXPECT_TRUE(LIBXML_VERSION >= 21100 && LIBXML_VERSION < 21500) << e.what();
+        }
     }
 }
 
