@@ -216,15 +216,15 @@ try {
                               "x</a><span><span>s</span><span>d</span></span></li></ul><p title=\"" +
                               std::string((8 << 20) - 256, '\xFF') + std::string(1, '\0') +
                               "\">x</p>");
-    // Tags of as many attributes as an element may have, up to the size
+    // Tags of as many attributes as an element may have (256), up to the size
     // limit: the node bound ends the parse.
     std::string fullest = "<p";
-    for (size_t n = 0; n < 1000; ++n)
+    for (size_t n = 0; n < 256; ++n)  // maxattributes
         fullest += " a" + std::to_string(n);
     fullest += ">";
     reply crowdedtags = page(repeated(fullest, limit / fullest.size()));
     const char *last = "高职院校最后一条";
-    const char *crowded = "more than 1000 attributes";
+    const char *crowded = "more than 256 attributes";
 
     const hostile cases[] = {
         {"endless chunked body", endless, large, 64 * 1024, 60},
@@ -245,7 +245,7 @@ try {
         {"16 MiB not decoding, a NUL, one attribute", undecodable, "MiB of text", 256 * 1024, 5},
         {"8 MiB not decoding, a NUL, one attribute", undecodable8, "高职院校最后一条", 256 * 1024,
          5},
-        {"16 MiB of tags of 1,000 bare attributes", crowdedtags, "more than 800000 elements",
+        {"16 MiB of tags of 256 bare attributes", crowdedtags, "more than 800000 elements",
          256 * 1024, 5},
         {"one tag of 150,000 bare attributes", page(bareattributes(150000)), crowded,
          256 * 1024, 5},

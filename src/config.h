@@ -67,9 +67,11 @@ inline constexpr unsigned long maxnodes = 800000;
 // dozen. The parser checks each attribute of a tag against all before it
 // (libxml2 2.9) and the tree adds each at the end of a list it walks from
 // the start (every version): a tag of 150,000 took over 10 s, one of 500,000
-// half an hour. Under this bound the node bound above leaves at most
-// maxnodes / maxattributes such tags, which take under a second together.
-inline constexpr unsigned long maxattributes = 1000;
+// half an hour. The node bound above leaves at most maxnodes / maxattributes
+// full tags, whose cost grows with this bound: 16 MiB of tags of 1,000
+// attributes took 4.2 s to refuse, where 16 MiB of plain dense mark-up
+// takes 2.3 s; at 256, about half a second more than the plain mark-up.
+inline constexpr unsigned long maxattributes = 256;
 
 // How the news column is read. The column is every element whose id is
 // columnid; each of its itemname children is one item; each linkname child

@@ -86,8 +86,8 @@ TEST(reading, refusesATagWithMoreAttributesThanAnyElementHas)
     } cases[] = {
         {"150,000 attributes without values", column(item("高职一", "d1", "/1")) + bare(150000)},
         {"500,000 attributes without values", bare(500000) + column(item("高职一", "d1", "/1"))},
-        {"1,001 attributes with values",
-         column(item("高职一", "d1", "/1") + "<li " + repeated("x=\"1\" ", 1001) + ">")},
+        {"257 attributes with values",
+         column(item("高职一", "d1", "/1") + "<li " + repeated("x=\"1\" ", 257) + ">")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +96,7 @@ TEST(reading, refusesATagWithMoreAttributesThanAnyElementHas)
         outcome r = w.finish();
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.exitstatus, 1);
-        EXPECT_EQ(r.err, "newswatch: read page: an element of the page has more than 1000 "
+        EXPECT_EQ(r.err, "newswatch: read page: an element of the page has more than 256 "
                          "attributes\n");
         EXPECT_TRUE(w.opened().empty());
     }

@@ -244,15 +244,15 @@ TEST(readnews, readsATagOfAsManyAttributesAsAnElementMayHaveAndNoMore)
 {
     auto tag = [](int n) { return "<p " + repeated("a ", n) + "b=\"<p\">"; };
     // Attributes in a comment or a script are no tag's.
-    std::string hidden = "<!-- <p " + repeated("a ", 2000) + "> --><script>if (a <b " +
-                         repeated("c ", 2000) + ") {}</script>";
-    EXPECT_EQ(shown(readnews(homepage(item("一", "d1", "/1")) + tag(999) + hidden)),
+    std::string hidden = "<!-- <p " + repeated("a ", 600) + "> --><script>if (a <b " +
+                         repeated("c ", 600) + ") {}</script>";
+    EXPECT_EQ(shown(readnews(homepage(item("一", "d1", "/1")) + tag(255) + hidden)),
               list{"一|d1|/1"});
     try {
-        readnews(homepage(item("一", "d1", "/1")) + tag(1000));
+        readnews(homepage(item("一", "d1", "/1")) + tag(256));
         ADD_FAILURE() << "read in full";
     } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "read page: an element of the page has more than 1000 attributes");
+        EXPECT_STREQ(e.what(), "read page: an element of the page has more than 256 attributes");
     }
 }
 
