@@ -98,6 +98,44 @@ std::string realpage(size_t items)
                   "</body></html>\n";
 }
 
+// One li whose date of `datebytes` is shared by `links` titled links; the
+// last link's title holds a keyword.
+std::string shareddate(size_t datebytes, size_t links)
+{
+    std::string page = "<html><body><ul id=\"news-left\"><li>";
+    for (size_t n = 0; n < links; ++n)
+        page += "<a href=\"/n/" + std::to_string(n) + "\" title=\"" +
+                (n + 1 == links ? "高职院校最后一条" : "普通" + std::to_string(n)) + "\">x</a>";
+    return page + "<span><span>s</span><span>" + std::string(datebytes, '9') +
+           "</span></span></li></ul></body></html>";
+}
+
+// `columns` news columns of `items` small items each; the very last item
+// holds a keyword and a date.
+std::string manycolumns(size_t columns, size_t items)
+{
+    std::string page = "<html><body>";
+    for (size_t c = 0; c < columns; ++c) {
+        page += "<ul id=\"news-left\">";
+        for (size_t n = 0; n < items; ++n)
+            page += c + 1 == columns && n + 1 == items
+                        ? "<li><a href=\"/last\" title=\"高职院校最后一条\">x</a>"
+                          "<span><span>s</span><span>2026-12-15</span></span></li>"
+                        : "<li><a title=\"t" + std::to_string(n) + "\"></a></li>";
+        page += "</ul><p>x</p>";
+    }
+    return page + "</body></html>";
+}
+
+// One tag of `count` attributes without values.
+std::string bareattributes(size_t count)
+{
+    std::string page = "<html><body><p";
+    for (size_t n = 0; n < count; ++n)
+        page += " a" + std::to_string(n);
+    return page + ">x</p></body></html>";
+}
+
 struct hostile {
     const char *name;
     reply answer;
@@ -169,6 +207,24 @@ try {
     const size_t items = 30000;
     reply real = page(realpage(items));
     const char *large = "the page is larger than 16 MiB";
+    // Bytes that do not decode, a NUL, and one attribute that holds them all:
+    // each bad byte three bytes of U+FFFD.
+    reply undecodable = page("<p title=\"" + std::string(limit - 64, '\xFF') +
+                             std::string(1, '\0') + "\">x</p>");
+    // The most of them the reader takes: 24 MiB of text.
+    reply undecodable8 = page("<ul id=\"news-left\"><li><a href=\"/last\" title=\"高职院校最后一条\">"
+                              "x</a><span><span>s</span><span>d</span></span></li></ul><p title=\"" +
+                              std::string((8 << 20) - 256, '\xFF') + std::string(1, '\0') +
+                              "\">x</p>");
+    // Tags of as many attributes as an element may have (256), up to the size
+    // limit: the node bound ends the parse.
+    std::string fullest = "<p";
+    for (size_t n = 0; n < 256; ++n)  // maxattributes
+        fullest += " a" + std::to_string(n);
+    fullest += ">";
+    reply crowdedtags = page(repeated(fullest, limit / fullest.size()));
+    const char *last = "高职院校最后一条";
+    const char *crowded = "more than 256 attributes";
 
     const hostile cases[] = {
         {"endless chunked body", endless, large, 64 * 1024, 60},
@@ -182,6 +238,22 @@ try {
          60},
         {"real-shaped page, 30,000 items", real, "高职院校招生录取工作通知（第29999号）",
          256 * 1024, 60},
+        {"one 1 MiB date shared by 1,000 links", page(shareddate(1 << 20, 1000)), last,
+         256 * 1024, 5},
+        {"one 2 MiB date shared by 5,000 links", page(shareddate(2 << 20, 5000)), last,
+         256 * 1024, 5},
+        {"16 MiB not decoding, a NUL, one attribute", undecodable, "MiB of text", 256 * 1024, 5},
+        {"8 MiB not decoding, a NUL, one attribute", undecodable8, "高职院校最后一条", 256 * 1024,
+         5},
+        {"16 MiB of tags of 256 bare attributes", crowdedtags, "more than 800000 elements",
+         256 * 1024, 5},
+        {"one tag of 150,000 bare attributes", page(bareattributes(150000)), crowded,
+         256 * 1024, 5},
+        {"one tag of 500,000 bare attributes", page(bareattributes(500000)), crowded,
+         256 * 1024, 5},
+        {"two columns of 40,000 items", page(manycolumns(2, 40000)), last, 256 * 1024, 5},
+        {"40,000 columns of one item", page(manycolumns(40000, 1)), last, 256 * 1024, 5},
+        {"one column of 95,000 items", page(manycolumns(1, 95000)), last, 256 * 1024, 5},
     };
     std::printf("(the gzip body is %zu bytes; the real-shaped page %zu bytes)\n",
                 bomb.raw.size(), real.raw.size());

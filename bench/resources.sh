@@ -5,8 +5,9 @@
 # what hostile servers can make it take: peak memory and time to its
 # diagnostic for an endless body, a gzip bomb, an announced 10 GiB, dense
 # mark-up at the size limit, and a real-shaped page of 30,000 items, which it
-# must still read; and a body that trickles in for ever, which the fetch's
-# 60 seconds end.
+# must still read; a body that trickles in for ever, which the fetch's 60
+# seconds end; a date shared by thousands of links, bytes that do not decode,
+# tags of absurdly many attributes, and news columns by the ten thousand.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh libbenchmark-dev binutils time

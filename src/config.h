@@ -41,6 +41,17 @@ inline constexpr long maxredirects = 10;
 // server can make the watcher hold stays far below a desktop's memory.
 inline constexpr unsigned maxpagemib = 16;
 
+// The most text the reader hands the parser, in UTF-8, after each byte that
+// does not decode and each NUL became U+FFFD (three bytes); a page that
+// makes more is refused. 16 MiB of GBK, Big5 or UTF-16 decode to at most
+// 24 MiB; only bytes that do not decode, NULs, or a single-byte encoding
+// almost without ASCII can make more (16 MiB of bad bytes make 48 MiB).
+// What holds it at the peak, at most: the text (24), the reader's copy with
+// NULs replaced (24), the parser's copy of its input (24, with libxml2 2.9),
+// one attribute value as the parser collects it and as the tree holds it
+// (32 and 24), and the tree's nodes (below): about 130 MiB beside the nodes.
+inline constexpr std::size_t maxtextmib = 24;
+
 // The most nodes the HTML parser builds from one page (elements, attributes
 // and their values, runs of text, comments); the parse stops past it. A node
 // takes 150 to 200 bytes, text included: 800,000 of them, beside the page's
@@ -51,9 +62,32 @@ inline constexpr unsigned maxpagemib = 16;
 // with 34,000 news items 540,000.
 inline constexpr unsigned long maxnodes = 800000;
 
-// Where the news column stands in the page: the elements whose id is
-// columnid, which each of the three expressions selects first.
+// The most attributes one element may have; a page with more in one tag is
+// refused before it is parsed. Real pages give an element at most a few
+// dozen. The parser checks each attribute of a tag against all before it
+// (libxml2 2.9) and the tree adds each at the end of a list it walks from
+// the start (every version): a tag of 150,000 took over 10 s, one of 500,000
+// half an hour. The node bound above leaves at most maxnodes / maxattributes
+// full tags, whose cost grows with this bound: 16 MiB of tags of 1,000
+// attributes took 4.2 s to refuse, where 16 MiB of plain dense mark-up
+// takes 2.3 s; at 256, about half a second more than the plain mark-up.
+inline constexpr unsigned long maxattributes = 256;
+
+// How the news column is read. The column is every element whose id is
+// columnid; each of its itemname children is one item; each linkname child
+// of an item with a titlename attribute is one entry of the news list, with
+// that link's hrefname attribute and the item's date. The date is all the
+// text inside, as a reader sees it, of the dateposition-th datename child of
+// each dateparent child of the item. Written as XPath over the whole page:
+//   titles  //*[@id="news-left"]/li/a/@title
+//   links   //*[@id="news-left"]/li/a/@href
+//   dates   //*[@id="news-left"]/li/span/span[2]/text()
+// (the date read as the whole text of that span, mark-up inside it included).
 inline constexpr char columnid[] = "news-left";
-inline constexpr char titlexpath[] = "//*[@id=\"news-left\"]/li/a/@title";
-inline constexpr char titletimexpath[] = "//*[@id=\"news-left\"]/li/span/span[2]/text()";
-inline constexpr char urlsxpath[] = "//*[@id=\"news-left\"]/li/a/@href";
+inline constexpr char itemname[] = "li";
+inline constexpr char linkname[] = "a";
+inline constexpr char titlename[] = "title";
+inline constexpr char hrefname[] = "href";
+inline constexpr char dateparent[] = "span";
+inline constexpr char datename[] = "span";
+inline constexpr int dateposition = 2;

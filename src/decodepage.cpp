@@ -66,7 +66,7 @@ std::optional<std::string> decodeas(std::string_view body, const std::string &en
     if (encoding == "UTF-8")
         return validutf8(body);
     std::optional<std::string> text = toutf8(body, encoding);
-    if (text)
+    if (text && !wellformed(*text))
         *text = validutf8(*text);
     return text;
 }

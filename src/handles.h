@@ -6,7 +6,6 @@
 
 #include <curl/curl.h>
 #include <libxml/HTMLparser.h>
-#include <libxml/xpath.h>
 
 template <auto fn>
 struct freewith {
@@ -21,7 +20,3 @@ using curlstrptr = std::unique_ptr<char, freewith<curl_free>>;
 
 using htmlctxtptr = std::unique_ptr<htmlParserCtxt, freewith<htmlFreeParserCtxt>>;
 using xmldocptr = std::unique_ptr<xmlDoc, freewith<xmlFreeDoc>>;
-using xpathctxtptr = std::unique_ptr<xmlXPathContext, freewith<xmlXPathFreeContext>>;
-using xpathobjptr = std::unique_ptr<xmlXPathObject, freewith<xmlXPathFreeObject>>;
-using xpathcompptr = std::unique_ptr<xmlXPathCompExpr, freewith<xmlXPathFreeCompExpr>>;
-using nodesetptr = std::unique_ptr<xmlNodeSet, freewith<xmlXPathFreeNodeSet>>;

@@ -8,9 +8,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "sharedtext.h"
+
 struct newsitem {
     std::string title;
-    std::optional<std::string> titletime;  // none if its li has no date
+    sharedtext titletime;                  // none if its li has no date; shared by its links
     std::optional<std::string> url;        // none if its link has no href
 };
 

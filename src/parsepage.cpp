@@ -1,9 +1,11 @@
 #include "parsepage.h"
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 #include <string>
 
+#include "attributecount.h"
 #include "config.h"
 
 namespace {
@@ -22,6 +24,7 @@ struct budget {
     unsigned long nodes = 0;
     bool intext = false;  // text that comes next joins the last text node
     bool full = false;
+    bool crowded = false;  // an element with more than maxattributes
 };
 
 budget &budgetof(void *parser)
@@ -49,9 +52,16 @@ bool admit(void *parser, unsigned long n, bool text = false)
 
 void startelement(void *parser, const xmlChar *name, const xmlChar **atts)
 {
-    unsigned long n = 1;
-    for (const xmlChar **a = atts; a && a[0]; a += 2)
+    // The tree adds each attribute at the end of the element's list, which
+    // it walks from the start: too many make that quadratic.
+    unsigned long n = 1, count = 0;
+    for (const xmlChar **a = atts; a && a[0]; a += 2, ++count)
         n += a[1] ? 2 : 1;  // the attribute, and a text node for its value
+    if (count > maxattributes && !budgetof(parser).full) {
+        budgetof(parser).crowded = budgetof(parser).full = true;
+        xmlStopParser(static_cast<htmlParserCtxtPtr>(parser));
+        return;
+    }
     if (admit(parser, n) && budgetof(parser).build.startElement)
         budgetof(parser).build.startElement(parser, name, atts);
 }
@@ -94,12 +104,58 @@ void instruction(void *parser, const xmlChar *target, const xmlChar *data)
         budgetof(parser).build.processingInstruction(parser, target, data);
 }
 
+// libxml2 2.11 and later build at most 2048 levels of elements, with
+// XML_PARSE_HUGE, and stop the parse past them; a browser shows every level.
+// The parser applies that limit only where it grows its stack of open
+// elements: made at once as deep as the page can nest (every element takes
+// three bytes at least, and the node bound caps them), it never grows.
+void deepstack(htmlParserCtxtPtr parser, size_t pagesize)
+{
+#if LIBXML_VERSION >= 21100
+    size_t depth = std::min<size_t>(pagesize / 3 + 16, maxnodes + 1);
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+    if (parser->nodeMax >= 0 && size_t(parser->nodeMax) >= depth)
+        return;
+    auto *stack = static_cast<xmlNodePtr *>(xmlRealloc(parser->nodeTab, depth * sizeof(xmlNodePtr)));
+    if (!stack)
+        throw std::runtime_error("read page: out of memory");
+    parser->nodeTab = stack;
+    parser->nodeMax = int(depth);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+#else
+    (void)parser;
+    (void)pagesize;
+#endif
+}
+
+bool stopped(htmlParserCtxtPtr parser)
+{
+#if LIBXML_VERSION >= 21400
+    return xmlCtxtIsStopped(parser);
+#else
+    return parser->disableSAX != 0;
+#endif
+}
+
+std::runtime_error crowded()
+{
+    return std::runtime_error("read page: an element of the page has more than " +
+                              std::to_string(maxattributes) + " attributes");
+}
+
 }  // namespace
 
 xmldocptr parsepage(std::string_view page)
 {
     if (page.size() > INT_MAX)
         throw std::runtime_error("read page: the page is too large to parse");
+    if (mostattributes(page) > maxattributes)
+        throw crowded();
 
     // Parser complaints about the mark-up are of no use to the user: the
     // parser recovers from them and the watcher reads what it can.
@@ -119,16 +175,32 @@ xmldocptr parsepage(std::string_view page)
     sax->cdataBlock = cdata;
     sax->comment = comment;
     sax->processingInstruction = instruction;
+    deepstack(parser.get(), page.size());
 
     xmldocptr doc(htmlCtxtReadMemory(parser.get(), page.data(), int(page.size()), nullptr,
                                      "UTF-8",
                                      HTML_PARSE_RECOVER | HTML_PARSE_NOERROR |
                                          HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                                         HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT));
+                                         HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT |
+                                         XML_PARSE_HUGE));
+    if (b.crowded)
+        throw crowded();
     if (b.full)
         throw std::runtime_error("read page: the page holds more than " +
                                  std::to_string(maxnodes) +
                                  " elements, attributes and texts");
+    // The parser stops on its own when it runs out of memory or meets one
+    // of its limits (nesting deeper than it builds, with libxml2 2.11 and
+    // later 2048 levels; a text or a name too long): what it built is only
+    // the start of the page.
+    if (stopped(parser.get())) {
+        const xmlError *error = xmlCtxtGetLastError(parser.get());
+        std::string why = error && error->message ? error->message : "no reason given";
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+            why.pop_back();
+        throw std::runtime_error("read page: the parser stopped before the end of the page: " +
+                                 why);
+    }
     if (!doc || !xmlDocGetRootElement(doc.get()))
         throw std::runtime_error(page.empty()
                                      ? "read page: the page is empty"

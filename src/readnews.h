@@ -8,7 +8,7 @@
 // every titled link in the news column, in document order, each with its own
 // href and the date of its li (all the text of the date element, as a reader
 // sees it), each text well-formed UTF-8. A NUL in the page, or a sequence
-// that is not well-formed UTF-8, reads as U+FFFD. Throws if no document with
-// a root element can be built, or if the page makes more nodes than the
-// parser builds from one page (see parsepage.h).
+// that is not well-formed UTF-8, reads as U+FFFD. The links of one li share
+// its one date. Throws if the page makes more than maxtextmib of text, or if
+// parsepage refuses it (see parsepage.h).
 newslist readnews(std::string_view page);

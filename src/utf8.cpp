@@ -5,13 +5,14 @@
 
 namespace {
 
-// True if the eight bytes at p are all ASCII: the bulk of any page, passed
-// over eight at a time.
-bool ascii8(const char *p)
+// True if the eight bytes at p are all ASCII, and with `nul` none of them
+// NUL: the bulk of any page, passed over eight at a time.
+bool ascii8(const char *p, bool nul)
 {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    return (word & 0x8080808080808080u) == 0;
+    const uint64_t high = 0x8080808080808080u, low = 0x0101010101010101u;
+    return (word & high) == 0 && (!nul || ((word - low) & ~word & high) == 0);
 }
 
 // True if s[i] starts a well-formed three-byte sequence whose lead byte
@@ -25,10 +26,14 @@ bool commonthree(std::string_view s, size_t i)
 
 // Length of the well-formed sequence at s[i], or 0 if there is none; in that
 // case *bad is the length of the maximal subpart to replace (at least 1).
-size_t sequence(std::string_view s, size_t i, size_t *bad)
+size_t sequence(std::string_view s, size_t i, size_t *bad, bool nul)
 {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char b = byte(i);
+    if (b == 0 && nul) {
+        *bad = 1;
+        return 0;
+    }
     if (b < 0x80)
         return 1;
 
@@ -59,13 +64,13 @@ size_t sequence(std::string_view s, size_t i, size_t *bad)
     return len;
 }
 
-// Where the first ill-formed sequence at or after `from` begins; the end of
-// the text if there is none.
-size_t firstbad(std::string_view s, size_t from)
+// Where the first ill-formed sequence (or with `nul` NUL) at or after `from`
+// begins; the end of the text if there is none.
+size_t firstbad(std::string_view s, size_t from, bool nul)
 {
     size_t i = from;
     while (i < s.size()) {
-        if (s.size() - i >= 8 && ascii8(s.data() + i)) {
+        if (s.size() - i >= 8 && ascii8(s.data() + i, nul)) {
             i += 8;
             continue;
         }
@@ -74,7 +79,7 @@ size_t firstbad(std::string_view s, size_t from)
             continue;
         }
         size_t bad = 0;
-        size_t len = sequence(s, i, &bad);
+        size_t len = sequence(s, i, &bad, nul);
         if (!len)
             return i;
         i += len;
@@ -86,17 +91,29 @@ size_t firstbad(std::string_view s, size_t from)
 
 bool wellformed(std::string_view s)
 {
-    return firstbad(s, 0) == s.size();
+    return firstbad(s, 0, false) == s.size();
 }
 
-std::string validutf8(std::string_view s)
+std::string validutf8(std::string_view s, bool nul)
 {
-    std::string out;
-    out.reserve(s.size());
-    size_t copied = 0;
-    for (size_t i = firstbad(s, 0); i < s.size(); i = firstbad(s, copied)) {
+    // Counted first, so that the text is allocated once at its final size:
+    // grown by doubling, 16 MiB of bad bytes would take 64 MiB for 48.
+    size_t first = firstbad(s, 0, nul);
+    if (first == s.size())
+        return std::string(s);
+    size_t size = s.size();
+    for (size_t i = first; i < s.size(); i = firstbad(s, i, nul)) {
         size_t bad = 0;
-        sequence(s, i, &bad);
+        sequence(s, i, &bad, nul);
+        size += sizeof replacementchar - 1 - bad;
+        i += bad;
+    }
+    std::string out;
+    out.reserve(size);
+    size_t copied = 0;
+    for (size_t i = first; i < s.size(); i = firstbad(s, copied, nul)) {
+        size_t bad = 0;
+        sequence(s, i, &bad, nul);
         out.append(s, copied, i - copied);
         out += replacementchar;
         copied = i + bad;

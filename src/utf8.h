@@ -5,8 +5,8 @@
 
 // The text with each ill-formed UTF-8 sequence (each maximal subpart, as the
 // Unicode Standard counts them) replaced by U+FFFD. Well-formed text comes
-// back unchanged.
-std::string validutf8(std::string_view bytes);
+// back unchanged. With `nul`, each NUL is replaced too.
+std::string validutf8(std::string_view bytes, bool nul = false);
 
 // True if the bytes are well-formed UTF-8 throughout.
 bool wellformed(std::string_view bytes);

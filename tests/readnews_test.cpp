@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <libxml/xmlversion.h>
 
 #include "readnews.h"
 
@@ -77,6 +78,19 @@ TEST(readnews, readsTheNewsColumnInDocumentOrder)
              item("一", "d1", "/1") + "</ul>" + repeated("</div>", 200) + "<ol id=\"news-left\">" +
              item("二", "d2", "/2") + "</ol></body></html>",
          {"一|d1|/1", "二|d2|/2"}},
+        {"a column under 300 unclosed elements",
+         "<html><body>" + repeated("<div><font>", 150) + "<ul id=\"news-left\">" +
+             item("一", "d1", "/1") + item("二", "d2", "/2") + "</ul>",
+         {"一|d1|/1", "二|d2|/2"}},
+        {"an item after a block nested 300 deep in the column",
+         homepage(item("一", "d1", "/1") + "<li>" + repeated("<div>", 300) + "x" +
+                  repeated("</div>", 300) + "</li>" + item("二", "d2", "/2")),
+         {"一|d1|/1", "二|d2|/2"}},
+        {"a date nested 300 deep, read whole",
+         homepage("<li><a href=\"/1\" title=\"一\">x</a><span><span>s</span><span>" +
+                  repeated("<b>", 300) + std::string(300, '9') + repeated("</b>", 300) +
+                  "-12</span></span></li>"),
+         {"一|" + std::string(300, '9') + "-12|/1"}},
         // Irregular items: each keeps its own date and link, and the items
         // after it theirs.
         {"a link without a title adds nothing",
@@ -161,7 +175,7 @@ TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
     newslist news = readnews(homepage(items));
     ASSERT_EQ(news.size(), 30000u);
     EXPECT_EQ(news.back().title, "2026年招生工作通知29999");
-    EXPECT_EQ(news.back().titletime, "2026-12-15");
+    EXPECT_EQ(news.back().titletime.value_or("-"), "2026-12-15");
     EXPECT_EQ(news.back().url, "/n/c29999.html");
 }
 
@@ -188,6 +202,72 @@ TEST(readnews, stopsAPageThatWouldBuildMoreThan800000Nodes)
                                    "attributes and texts");
         }
     }
+}
+
+TEST(readnews, sharesAnItemsDateAmongItsLinks)
+{
+    std::string links;
+    for (int i = 0; i < 1000; ++i)
+        links += "<a href=\"/" + std::to_string(i) + "\" title=\"t\">x</a>";
+    const std::string date(1 << 20, '2');
+    newslist news =
+        readnews(homepage("<li>" + links + "<span><span>s</span><span>" + date + "</span></span></li>"));
+    ASSERT_EQ(news.size(), 1000u);
+    EXPECT_EQ(*news[0].titletime, date);
+    EXPECT_EQ(&*news[0].titletime, &*news[999].titletime);
+}
+
+TEST(readnews, readsAPageNestedDeeperThanTheParserBuildsOnlyWithAFailure)
+{
+    // libxml2 2.9 builds any number of levels with XML_PARSE_HUGE, and 2.15
+    // as many as its stack of open elements is made to hold; 2.11 to 2.14
+    // may stop at 2048. Either every item is read or the reader fails:
+    // never a part of the page taken for the whole.
+    for (int depth : {300, 3000, 30000}) {
+        SCOPED_TRACE(depth);
+        std::string page = "<html><body>" + repeated("<div>", depth) + "<ul id=\"news-left\">" +
+                           item("一", "d1", "/1") + "</ul>" + repeated("</div>", depth) +
+                           "<ol id=\"news-left\">" + item("二", "d2", "/2") + "</ol>";
+        try {
+            EXPECT_EQ(shown(readnews(page)), (list{"一|d1|/1", "二|d2|/2"}));
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(std::string(e.what()).rfind("read page: the parser stopped before the end "
+                                                  "of the page: Excessive depth in document", 0),
+                      0u)
+                << e.what();
+            EXPECT_TRUE(LIBXML_VERSION >= 21100 && LIBXML_VERSION < 21500) << e.what();
+        }
+    }
+}
+
+TEST(readnews, readsATagOfAsManyAttributesAsAnElementMayHaveAndNoMore)
+{
+    auto tag = [](int n) { return "<p " + repeated("a ", n) + "b=\"<p\">"; };
+    // Attributes in a comment or a script are no tag's.
+    std::string hidden = "<!-- <p " + repeated("a ", 600) + "> --><script>if (a <b " +
+                         repeated("c ", 600) + ") {}</script>";
+    EXPECT_EQ(shown(readnews(homepage(item("一", "d1", "/1")) + tag(255) + hidden)),
+              list{"一|d1|/1"});
+    try {
+        readnews(homepage(item("一", "d1", "/1")) + tag(256));
+        ADD_FAILURE() << "read in full";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "read page: an element of the page has more than 256 attributes");
+    }
+}
+
+TEST(readnews, refusesAPageThatMakesMoreThan24MiBOfText)
+{
+    // 16 MiB of bytes that do not decode would make 48 MiB of U+FFFD.
+    std::string page = homepage(item("一", "d1", "/1")) + std::string(9 << 20, '\xFF');
+    try {
+        readnews(page);
+        ADD_FAILURE() << "read in full";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "read page: the page makes more than 24 MiB of text");
+    }
+    page.resize(page.size() - (2 << 20));
+    EXPECT_EQ(shown(readnews(page)), list{"一|d1|/1"});
 }
 
 TEST(readnews, keepsParserComplaintsOffStandardError)

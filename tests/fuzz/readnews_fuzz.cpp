@@ -22,9 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (const newsitem &item : news) {
         require(isutf8(item.title), "a title that is not well-formed UTF-8", item.title);
-        for (const auto *text : {&item.titletime, &item.url})
-            if (*text)
-                require(isutf8(**text), "a date or link that is not well-formed UTF-8", **text);
+        if (item.titletime)
+            require(isutf8(*item.titletime), "a date that is not well-formed UTF-8",
+                    *item.titletime);
+        if (item.url)
+            require(isutf8(*item.url), "a link that is not well-formed UTF-8", *item.url);
     }
     return 0;
 }

@@ -1,0 +1,98 @@
+#include "attributecount.h"
+
+namespace {
+
+bool isblank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+bool isletter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool samename(std::string_view s, size_t at, std::string_view name)
+{
+    if (s.size() - at < name.size())
+        return false;
+    for (size_t k = 0; k < name.size(); ++k)
+        if (lower(s[at + k]) != name[k])
+            return false;
+    return true;
+}
+
+// Reads the attributes of a start tag from s[i], just past its name, to its
+// end; returns how many there are.
+size_t attributes(std::string_view s, size_t &i)
+{
+    size_t count = 0;
+    for (;;) {
+        while (i < s.size() && (isblank(s[i]) || s[i] == '/'))
+            ++i;
+        if (i >= s.size() || s[i] == '>')
+            return count;
+        ++count;
+        ++i;  // the name's first character may be anything, '=' too
+        while (i < s.size() && !isblank(s[i]) && s[i] != '/' && s[i] != '>' && s[i] != '=')
+            ++i;
+        while (i < s.size() && isblank(s[i]))
+            ++i;
+        if (i >= s.size() || s[i] != '=')
+            continue;
+        ++i;
+        while (i < s.size() && isblank(s[i]))
+            ++i;
+        if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+            size_t end = s.find(s[i], i + 1);
+            i = end == s.npos ? s.size() : end + 1;
+        } else {
+            while (i < s.size() && !isblank(s[i]) && s[i] != '>')
+                ++i;
+        }
+    }
+}
+
+// Past the text of a script or style element, to its end tag.
+void skiptext(std::string_view s, size_t &i, std::string_view name)
+{
+    for (i = s.find("</", i); i != s.npos; i = s.find("</", i + 2))
+        if (samename(s, i + 2, name))
+            return;
+    i = s.size();
+}
+
+}  // namespace
+
+std::size_t mostattributes(std::string_view s)
+{
+    size_t most = 0;
+    for (size_t i = s.find('<'); i != s.npos && i < s.size(); i = s.find('<', i)) {
+        ++i;
+        if (s.compare(i, 3, "!--") == 0) {
+            size_t end = s.find("-->", i + 3);
+            i = end == s.npos ? s.size() : end + 3;
+            continue;
+        }
+        if (i >= s.size() || !isletter(s[i]))
+            continue;
+        size_t name = i;
+        while (i < s.size() && !isblank(s[i]) && s[i] != '/' && s[i] != '>')
+            ++i;
+        std::string_view rawtext;
+        for (std::string_view raw : {"script", "style"})
+            if (i - name == raw.size() && samename(s, name, raw))
+                rawtext = raw;
+        size_t count = attributes(s, i);
+        if (count > most)
+            most = count;
+        if (!rawtext.empty())
+            skiptext(s, i, rawtext);
+    }
+    return most;
+}
