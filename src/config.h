@@ -51,6 +51,17 @@ inline constexpr unsigned maxpagemib = 16;
 // with 34,000 news items 540,000.
 inline constexpr unsigned long maxnodes = 800000;
 
+// The most items one pass announces and opens in the browser. A real news
+// column shows 10 to 30 items and a busy day brings 2 to 5 new ones that
+// match, so 20 lets a whole first look at a column through in one or two
+// passes; a page that holds thousands of new matching items still starts
+// no more than 20 openers at once. The items past it are neither announced
+// nor recorded in that pass: the next passes announce them, in page order,
+// 20 at a time. It also bounds what a pass adds to the record of what was
+// announced: 20 digests of 32 bytes, about 1.3 KiB with the set's own
+// bookkeeping, about 190 KiB a day at the ten-minute wait.
+inline constexpr unsigned maxannouncements = 20;
+
 // Where the news column stands in the page: the elements whose id is
 // columnid, which each of the three expressions selects first.
 inline constexpr char columnid[] = "news-left";

@@ -6,6 +6,7 @@
 
 #include <libxml/xpathInternals.h>
 
+#include "basehref.h"
 #include "config.h"
 #include "handles.h"
 #include "parsepage.h"
@@ -234,6 +235,7 @@ newslist readnews(std::string_view page)
         hrefs.emplace(href->parent, href);
 
     newslist news;
+    news.base = basehref(doc.get());
     constexpr std::string_view titlerest = belowcolumn(titlexpath);
     for (xmlNode *title : select(ctxt.get(), columns, titlerest)) {
         newsitem item{entry(title), std::nullopt, std::nullopt};
@@ -243,7 +245,7 @@ newslist readnews(std::string_view page)
         auto href = hrefs.find(title->parent);
         if (href != hrefs.end())
             item.url = entry(href->second);
-        news.push_back(std::move(item));
+        news.items.push_back(std::move(item));
     }
     return news;
 }

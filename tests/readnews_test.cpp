@@ -32,7 +32,7 @@ std::string homepage(const std::string &items)
 list shown(const newslist &news)
 {
     list out;
-    for (const newsitem &i : news)
+    for (const newsitem &i : news.items)
         out.push_back(i.title + "|" + i.titletime.value_or("-") + "|" + i.url.value_or("-"));
     return out;
 }
@@ -158,7 +158,7 @@ TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
     for (int i = 0; i < 30000; ++i)
         items += item("2026年招生工作通知" + std::to_string(i), "2026-12-15",
                       "/n/c" + std::to_string(i) + ".html");
-    newslist news = readnews(homepage(items));
+    std::vector<newsitem> news = readnews(homepage(items)).items;
     ASSERT_EQ(news.size(), 30000u);
     EXPECT_EQ(news.back().title, "2026年招生工作通知29999");
     EXPECT_EQ(news.back().titletime, "2026-12-15");

@@ -20,11 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 "a failure that is not the reader's own", e.what());
         return 0;
     }
-    for (const newsitem &item : news) {
+    for (const newsitem &item : news.items) {
         require(isutf8(item.title), "a title that is not well-formed UTF-8", item.title);
         for (const auto *text : {&item.titletime, &item.url})
             if (*text)
                 require(isutf8(**text), "a date or link that is not well-formed UTF-8", **text);
     }
+    if (news.base)
+        require(isutf8(*news.base), "a base href that is not well-formed UTF-8", *news.base);
     return 0;
 }
