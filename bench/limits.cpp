@@ -1,7 +1,12 @@
 // What a hostile or broken server can make the watcher take: for each case,
 // the watcher's peak memory and the time from its start to its diagnostic,
 // beside a program that only loads and starts the same libraries. A
-// real-shaped page with tens of thousands of items must still be read.
+// real-shaped page with tens of thousands of items must still be read. Then
+// what a pass keeps and starts: the memory kept from pass to pass when every
+// pass brings thousands of new matching titles, and the browser openers that
+// a page of thousands of new matching items starts.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <zlib.h>
 
@@ -25,14 +31,15 @@ using steady = std::chrono::steady_clock;
 
 const size_t limit = 16 << 20;
 
-// The peak resident memory of a running process, in kB.
-long peakof(pid_t pid)
+// A figure in kB of a running process's status: VmHWM, its peak resident
+// memory, or VmRSS, what it holds now.
+long statuskb(pid_t pid, const std::string &field = "VmHWM:")
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string name;
     long kb = -1;
     while (status >> name) {
-        if (name == "VmHWM:") {
+        if (name == field) {
             status >> kb;
             break;
         }
@@ -98,9 +105,23 @@ std::string realpage(size_t items)
                   "</body></html>\n";
 }
 
+// A page whose news column holds `items` new matching items, each title
+// `titlebytes` long (at least 30) and told apart by `pass` and its number.
+std::string matchingpage(size_t items, size_t titlebytes, size_t pass = 0)
+{
+    std::string page = "<html><head><title>t</title></head><body><ul id=\"news-left\">\n";
+    for (size_t n = 0; n < items; ++n) {
+        std::string title = "高职" + std::to_string(pass) + "-" + std::to_string(n) + " ";
+        title += std::string(titlebytes > title.size() ? titlebytes - title.size() : 0, 'x');
+        page += "<li><a href=\"/n/" + std::to_string(n) + ".html\" title=\"" + title +
+                "\">x</a><span><span>s</span><span>2026-12-15</span></span></li>\n";
+    }
+    return page + "</ul></body></html>\n";
+}
+
 struct hostile {
     const char *name;
-    reply answer;
+    std::vector<reply> script;
     const char *expected;  // in the diagnostic, or on the standard output
     long goalkb;
     double goalseconds;
@@ -115,7 +136,7 @@ void run(const hostile &h)
     // one too: posix_spawn lends it to the child until it runs the watcher.)
     tempdir scratch;
     const std::string peakfile = scratch.path() + "/peak";
-    httpserver site(BENCHPORT, {h.answer});
+    httpserver site(BENCHPORT, h.script);
     auto start = steady::now();
     watcher w({"/usr/bin/time", "-f", "%M", "-o", peakfile, NOWAIT});
     outcome r = w.finish(120);
@@ -137,6 +158,69 @@ void run(const hostile &h)
     std::printf("    %s\n", line.c_str());
 }
 
+// Passes that each bring a new set of `items` matching titles of
+// `titlebytes` bytes: what the watcher holds after pass `first` and after
+// pass `last`, and so what each pass keeps.
+void keptperpass(size_t items, size_t titlebytes, size_t first, size_t last)
+{
+    std::atomic<pid_t> pid{0};
+    long at[2] = {-1, -1};
+    auto start = steady::now();
+    httpserver site(BENCHPORT, [&](size_t n) {
+        if (n == first)
+            at[0] = statuskb(pid, "VmRSS:");
+        if (n == last)
+            at[1] = statuskb(pid, "VmRSS:");
+        return n < last ? page(matchingpage(items, titlebytes, n)) : page("");
+    });
+    watcher w(NOWAIT);
+    pid = w.pid();
+    outcome r = w.finish(600);
+    double seconds = std::chrono::duration<double>(steady::now() - start).count();
+    double perpass = double(at[1] - at[0]) / double(last - first);
+    bool met = r.exitstatus == 1 && at[0] > 0 && at[1] > 0 && perpass < 1024;
+    missed += !met;
+    std::printf("%zu new titles of %zu bytes a pass: %ld kB after pass %zu, %ld kB after pass "
+                "%zu:\n    %+.1f kB kept a pass   goal < 1024 kB   %s   (%.0f s for %zu passes)\n",
+                items, titlebytes, at[0], first, at[1], last, perpass, met ? "met" : "MISSED",
+                seconds, last);
+}
+
+// The openers that the watcher has started and that still run: its
+// children, which nothing but the openers are.
+size_t openersalive(pid_t pid)
+{
+    std::string children =
+        readfile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    size_t count = 0;
+    for (size_t i = 0; i < children.size(); ++i)
+        count += children[i] != ' ' && (i + 1 == children.size() || children[i + 1] == ' ');
+    return count;
+}
+
+// One pass over a page of `items` new matching items: the time from the
+// watcher's start to its end, the openers it started, and the most of them
+// alive at once, read from /proc every millisecond.
+void launches(size_t items)
+{
+    httpserver site(BENCHPORT, {page(matchingpage(items, 40))});
+    auto start = steady::now();
+    watcher w(NOWAIT);
+    size_t most = 0;
+    while (w.running()) {
+        most = std::max(most, openersalive(w.pid()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    outcome r = w.finish(120);
+    double seconds = std::chrono::duration<double>(steady::now() - start).count();
+    size_t started = w.opened().size();
+    bool met = r.exitstatus == 1 && started == 20 && most <= 20 && seconds <= 5;
+    missed += !met;
+    std::printf("%-6zu new matching items, one pass: %zu openers started, at most %zu alive at "
+                "once, %.2f s   goal <= 20, 5 s   %s\n",
+                items, started, most, seconds, met ? "met" : "MISSED");
+}
+
 }  // namespace
 
 int main()
@@ -145,7 +229,7 @@ try {
     {
         watcher empty(EMPTYPROGRAM);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        floor = peakof(empty.pid());
+        floor = statuskb(empty.pid());
         empty.stop(SIGTERM);
     }
     std::printf("%-44s %11s %10s\n", "", "peak VmHWM", "to the end");
@@ -169,24 +253,39 @@ try {
     const size_t items = 30000;
     reply real = page(realpage(items));
     const char *large = "the page is larger than 16 MiB";
+    reply endlessredirect{"HTTP/1.1 302 Found\r\nLocation: /index.html\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n"};
+    endlessredirect.endless = "10000\r\n" + block + "\r\n";
+    reply held = response(302, {{"Location", "/next.html"}}, "");
+    held.delayms = 25000;
+    const std::string lastitem = "高职院校招生录取工作通知（第29999号）";
 
     const hostile cases[] = {
-        {"endless chunked body", endless, large, 64 * 1024, 60},
-        {"gzip body of 1 MiB inflating to 1 GiB", bomb, large, 64 * 1024, 60},
-        {"Content-Length of 10 GiB, then bytes", announced, large, 64 * 1024, 2},
+        {"endless chunked body", {endless}, large, 64 * 1024, 60},
+        {"gzip body of 1 MiB inflating to 1 GiB", {bomb}, large, 64 * 1024, 60},
+        {"Content-Length of 10 GiB, then bytes", {announced}, large, 64 * 1024, 2},
         // The fetch's own 60 seconds, and the watcher's start before it.
-        {"a byte every half second, for ever", trickle, "fetch", 64 * 1024, 61},
-        {"16 MiB of dense mark-up <a x y z w>", dense, "more than 800000 elements", 256 * 1024,
+        {"a byte every half second, for ever", {trickle}, "fetch", 64 * 1024, 61},
+        // The same 60 seconds count every redirect of the fetch.
+        {"three redirects, each after 25 s", {held, held, held}, "within 60 seconds", 64 * 1024,
+         61},
+        {"a redirect with an endless body, then a page", {endlessredirect, real}, lastitem.c_str(),
+         256 * 1024, 5},
+        {"16 MiB of dense mark-up <a x y z w>", {dense}, "more than 800000 elements", 256 * 1024,
          60},
-        {"16 MiB of GBK mark-up, with a NUL", densegbk, "more than 800000 elements", 256 * 1024,
-         60},
-        {"real-shaped page, 30,000 items", real, "高职院校招生录取工作通知（第29999号）",
+        {"16 MiB of GBK mark-up, with a NUL", {densegbk}, "more than 800000 elements",
          256 * 1024, 60},
+        {"real-shaped page, 30,000 items", {real}, lastitem.c_str(), 256 * 1024, 60},
     };
     std::printf("(the gzip body is %zu bytes; the real-shaped page %zu bytes)\n",
                 bomb.raw.size(), real.raw.size());
     for (const hostile &h : cases)
         run(h);
+
+    std::printf("\n");
+    keptperpass(20000, 600, 5, 25);
+    for (size_t items : {3000, 20000})
+        launches(items);
     return missed ? 2 : 0;
 } catch (const std::exception &e) {
     std::fprintf(stderr, "limits: %s\n", e.what());
