@@ -158,32 +158,58 @@ void run(const hostile &h)
     std::printf("    %s\n", line.c_str());
 }
 
+// The bytes of the watcher's heap in use, one figure each time glibc's
+// malloc_stats() wrote its report to the watcher's standard error.
+std::vector<long> heapinuse(const std::string &err)
+{
+    std::vector<long> figures;
+    const std::string total = "Total (incl. mmap):", inuse = "in use bytes     =";
+    for (size_t at = err.find(total); at != std::string::npos; at = err.find(total, at + 1)) {
+        size_t figure = err.find(inuse, at);
+        if (figure != std::string::npos)
+            figures.push_back(std::atol(err.c_str() + figure + inuse.size()));
+    }
+    return figures;
+}
+
 // Passes that each bring a new set of `items` matching titles of
 // `titlebytes` bytes: what the watcher holds after pass `first` and after
-// pass `last`, and so what each pass keeps.
+// pass `last`, and so what each pass keeps. Its resident memory goes up and
+// down with what glibc keeps of the blocks freed at the end of each pass;
+// what the watcher itself keeps is its heap in use, which gdb reads by
+// making it call malloc_stats() while it waits for the next page.
 void keptperpass(size_t items, size_t titlebytes, size_t first, size_t last)
 {
     std::atomic<pid_t> pid{0};
-    long at[2] = {-1, -1};
+    long rss[2] = {-1, -1};
     auto start = steady::now();
     httpserver site(BENCHPORT, [&](size_t n) {
-        if (n == first)
-            at[0] = statuskb(pid, "VmRSS:");
-        if (n == last)
-            at[1] = statuskb(pid, "VmRSS:");
+        if (n == first || n == last) {
+            rss[n == last] = statuskb(pid, "VmRSS:");
+            runtoend({"gdb", "-p", std::to_string(pid), "-batch", "-ex",
+                      "call (void) malloc_stats()"});
+        }
         return n < last ? page(matchingpage(items, titlebytes, n)) : page("");
     });
     watcher w(NOWAIT);
     pid = w.pid();
     outcome r = w.finish(600);
     double seconds = std::chrono::duration<double>(steady::now() - start).count();
-    double perpass = double(at[1] - at[0]) / double(last - first);
-    bool met = r.exitstatus == 1 && at[0] > 0 && at[1] > 0 && perpass < 1024;
+    std::vector<long> heap = heapinuse(r.err);
+    double passes = double(last - first);
+    double perpass = heap.size() == 2 ? double(heap[1] - heap[0]) / passes : -1;
+    bool met = r.exitstatus == 1 && heap.size() == 2 && perpass < 1024 * 1024;
     missed += !met;
-    std::printf("%zu new titles of %zu bytes a pass: %ld kB after pass %zu, %ld kB after pass "
-                "%zu:\n    %+.1f kB kept a pass   goal < 1024 kB   %s   (%.0f s for %zu passes)\n",
-                items, titlebytes, at[0], first, at[1], last, perpass, met ? "met" : "MISSED",
-                seconds, last);
+    std::printf("%zu new titles of %zu bytes a pass, passes %zu to %zu (%.0f s):\n", items,
+                titlebytes, first, last, seconds);
+    if (heap.size() == 2)
+        std::printf("    heap in use %ld to %ld bytes: %+.0f bytes kept a pass   goal < 1 MiB   "
+                    "%s\n",
+                    heap[0], heap[1], perpass, met ? "met" : "MISSED");
+    else
+        std::printf("    heap in use: not read (is gdb there?)   MISSED\n");
+    std::printf("    resident memory %ld to %ld kB: %+.1f kB a pass\n", rss[0], rss[1],
+                double(rss[1] - rss[0]) / passes);
 }
 
 // The openers that the watcher has started and that still run: its
@@ -283,7 +309,7 @@ try {
         run(h);
 
     std::printf("\n");
-    keptperpass(20000, 600, 5, 25);
+    keptperpass(20000, 600, 10, 40);
     for (size_t items : {3000, 20000})
         launches(items);
     return missed ? 2 : 0;

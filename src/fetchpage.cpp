@@ -86,7 +86,11 @@ size_t seeheader(char *data, size_t size, size_t count, void *into)
         t.location.reset();  // the status line of another response
         t.longer = false;
     } else if (startsnocase(line, "location:") && !t.location) {
-        t.location = std::string(headervalue(line, 9));
+        try {
+            t.location = std::string(headervalue(line, 9));
+        } catch (...) {
+            return 0;  // out of memory: the fetch fails
+        }
     } else if (startsnocase(line, "content-length:")) {
         t.longer = t.longer || pastlimit(headervalue(line, 15));
     } else if (line == "\r\n" || line == "\n") {
@@ -221,6 +225,8 @@ fetchedpage fetchpage()
         if (left.count() <= 0)
             fail("no whole page within " + std::to_string(fetchtimeout) + " seconds");
         setopt(c, CURLOPT_URL, url.c_str());
+        // curl's own clock, set to what is left of the fetch's, may fire a
+        // few milliseconds before checkclock sees the time up.
         setopt(c, CURLOPT_TIMEOUT_MS, long(left.count()));
         t.body.clear();
         t.location.reset();
@@ -243,7 +249,8 @@ fetchedpage fetchpage()
             std::string why = curl_easy_strerror(rc);
             if (t.toolarge)
                 why = "the page is larger than " + std::to_string(maxpagemib) + " MiB";
-            else if (t.toolong || steady::now() >= t.deadline)
+            else if (t.toolong || (rc == CURLE_OPERATION_TIMEDOUT &&
+                                   steady::now() + std::chrono::seconds(1) >= t.deadline))
                 why = "no whole page within " + std::to_string(fetchtimeout) + " seconds";
             else if (reason[0] != '\0')
                 why += std::string(" (") + reason + ")";
