@@ -2,6 +2,7 @@
 // however many titles the watcher has announced before.
 #include "announcenew.h"
 #include "benchmarks.h"
+#include "config.h"
 #include "pages.h"
 #include "paired.h"
 #include "readnews.h"
@@ -13,11 +14,10 @@ namespace {
 announced announcedbefore(const newslist &news, size_t size)
 {
     announced alll;
-    alll.reserve(size);
-    for (const newsitem &item : news)
-        alll.insert(item.title);
+    for (const newsitem &item : news.items)
+        alll.add(item.title);
     for (size_t n = 0; alll.size() < size; ++n)
-        alll.insert("2025年高职院校第" + std::to_string(n) + "批专科招生录取结果公示");
+        alll.add("2025年高职院校第" + std::to_string(n) + "批专科招生录取结果公示");
     return alll;
 }
 
@@ -30,11 +30,11 @@ void registerannouncenew()
                                      [size](benchmark::State &state) {
             newslist news = readnews(pageof(kb30));
             announced few = announcedbefore(news, 1000), many = announcedbefore(news, size);
-            paired(state, [&] { announcenew(news, many); },
-                   {{"1000", [&] { announcenew(news, few); }}});
+            paired(state, [&] { announcenew(news, eduurl, many); },
+                   {{"1000", [&] { announcenew(news, eduurl, few); }}});
             if (few.size() != 1000 || many.size() != size)
                 state.SkipWithError("a title was announced");
-            state.counters["items"] = double(news.size());
+            state.counters["items"] = double(news.items.size());
         })->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(10000);
     }
 }

@@ -1,7 +1,12 @@
 // What a hostile or broken server can make the watcher take: for each case,
 // the watcher's peak memory and the time from its start to its diagnostic,
 // beside a program that only loads and starts the same libraries. A
-// real-shaped page with tens of thousands of items must still be read.
+// real-shaped page with tens of thousands of items must still be read. Then
+// what a pass keeps and starts: the memory kept from pass to pass when every
+// pass brings thousands of new matching titles, and the browser openers that
+// a page of thousands of new matching items starts.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <zlib.h>
 
@@ -25,14 +31,15 @@ using steady = std::chrono::steady_clock;
 
 const size_t limit = 16 << 20;
 
-// The peak resident memory of a running process, in kB.
-long peakof(pid_t pid)
+// A figure in kB of a running process's status: VmHWM, its peak resident
+// memory, or VmRSS, what it holds now.
+long statuskb(pid_t pid, const std::string &field = "VmHWM:")
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string name;
     long kb = -1;
     while (status >> name) {
-        if (name == "VmHWM:") {
+        if (name == field) {
             status >> kb;
             break;
         }
@@ -136,9 +143,23 @@ std::string bareattributes(size_t count)
     return page + ">x</p></body></html>";
 }
 
+// A page whose news column holds `items` new matching items, each title
+// `titlebytes` long (at least 30) and told apart by `pass` and its number.
+std::string matchingpage(size_t items, size_t titlebytes, size_t pass = 0)
+{
+    std::string page = "<html><head><title>t</title></head><body><ul id=\"news-left\">\n";
+    for (size_t n = 0; n < items; ++n) {
+        std::string title = "高职" + std::to_string(pass) + "-" + std::to_string(n) + " ";
+        title += std::string(titlebytes > title.size() ? titlebytes - title.size() : 0, 'x');
+        page += "<li><a href=\"/n/" + std::to_string(n) + ".html\" title=\"" + title +
+                "\">x</a><span><span>s</span><span>2026-12-15</span></span></li>\n";
+    }
+    return page + "</ul></body></html>\n";
+}
+
 struct hostile {
     const char *name;
-    reply answer;
+    std::vector<reply> script;
     const char *expected;  // in the diagnostic, or on the standard output
     long goalkb;
     double goalseconds;
@@ -153,7 +174,7 @@ void run(const hostile &h)
     // one too: posix_spawn lends it to the child until it runs the watcher.)
     tempdir scratch;
     const std::string peakfile = scratch.path() + "/peak";
-    httpserver site(BENCHPORT, {h.answer});
+    httpserver site(BENCHPORT, h.script);
     auto start = steady::now();
     watcher w({"/usr/bin/time", "-f", "%M", "-o", peakfile, NOWAIT});
     outcome r = w.finish(120);
@@ -175,6 +196,95 @@ void run(const hostile &h)
     std::printf("    %s\n", line.c_str());
 }
 
+// The bytes of the watcher's heap in use, one figure each time glibc's
+// malloc_stats() wrote its report to the watcher's standard error.
+std::vector<long> heapinuse(const std::string &err)
+{
+    std::vector<long> figures;
+    const std::string total = "Total (incl. mmap):", inuse = "in use bytes     =";
+    for (size_t at = err.find(total); at != std::string::npos; at = err.find(total, at + 1)) {
+        size_t figure = err.find(inuse, at);
+        if (figure != std::string::npos)
+            figures.push_back(std::atol(err.c_str() + figure + inuse.size()));
+    }
+    return figures;
+}
+
+// Passes that each bring a new set of `items` matching titles of
+// `titlebytes` bytes: what the watcher holds after pass `first` and after
+// pass `last`, and so what each pass keeps. Its resident memory goes up and
+// down with what glibc keeps of the blocks freed at the end of each pass;
+// what the watcher itself keeps is its heap in use, which gdb reads by
+// making it call malloc_stats() while it waits for the next page.
+void keptperpass(size_t items, size_t titlebytes, size_t first, size_t last)
+{
+    std::atomic<pid_t> pid{0};
+    long rss[2] = {-1, -1};
+    auto start = steady::now();
+    httpserver site(BENCHPORT, [&](size_t n) {
+        if (n == first || n == last) {
+            rss[n == last] = statuskb(pid, "VmRSS:");
+            runtoend({"gdb", "-p", std::to_string(pid), "-batch", "-ex",
+                      "call (void) malloc_stats()"});
+        }
+        return n < last ? page(matchingpage(items, titlebytes, n)) : page("");
+    });
+    watcher w(NOWAIT);
+    pid = w.pid();
+    outcome r = w.finish(600);
+    double seconds = std::chrono::duration<double>(steady::now() - start).count();
+    std::vector<long> heap = heapinuse(r.err);
+    double passes = double(last - first);
+    double perpass = heap.size() == 2 ? double(heap[1] - heap[0]) / passes : -1;
+    bool met = r.exitstatus == 1 && heap.size() == 2 && perpass < 1024 * 1024;
+    missed += !met;
+    std::printf("%zu new titles of %zu bytes a pass, passes %zu to %zu (%.0f s):\n", items,
+                titlebytes, first, last, seconds);
+    if (heap.size() == 2)
+        std::printf("    heap in use %ld to %ld bytes: %+.0f bytes kept a pass   goal < 1 MiB   "
+                    "%s\n",
+                    heap[0], heap[1], perpass, met ? "met" : "MISSED");
+    else
+        std::printf("    heap in use: not read (is gdb there?)   MISSED\n");
+    std::printf("    resident memory %ld to %ld kB: %+.1f kB a pass\n", rss[0], rss[1],
+                double(rss[1] - rss[0]) / passes);
+}
+
+// The openers that the watcher has started and that still run: its
+// children, which nothing but the openers are.
+size_t openersalive(pid_t pid)
+{
+    std::string children =
+        readfile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    size_t count = 0;
+    for (size_t i = 0; i < children.size(); ++i)
+        count += children[i] != ' ' && (i + 1 == children.size() || children[i + 1] == ' ');
+    return count;
+}
+
+// One pass over a page of `items` new matching items: the time from the
+// watcher's start to its end, the openers it started, and the most of them
+// alive at once, read from /proc every millisecond.
+void launches(size_t items)
+{
+    httpserver site(BENCHPORT, {page(matchingpage(items, 40))});
+    auto start = steady::now();
+    watcher w(NOWAIT);
+    size_t most = 0;
+    while (w.running()) {
+        most = std::max(most, openersalive(w.pid()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    outcome r = w.finish(120);
+    double seconds = std::chrono::duration<double>(steady::now() - start).count();
+    size_t started = w.opened().size();
+    bool met = r.exitstatus == 1 && started == 20 && most <= 20 && seconds <= 5;
+    missed += !met;
+    std::printf("%-6zu new matching items, one pass: %zu openers started, at most %zu alive at "
+                "once, %.2f s   goal <= 20, 5 s   %s\n",
+                items, started, most, seconds, met ? "met" : "MISSED");
+}
+
 }  // namespace
 
 int main()
@@ -183,7 +293,7 @@ try {
     {
         watcher empty(EMPTYPROGRAM);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        floor = peakof(empty.pid());
+        floor = statuskb(empty.pid());
         empty.stop(SIGTERM);
     }
     std::printf("%-44s %11s %10s\n", "", "peak VmHWM", "to the end");
@@ -225,40 +335,55 @@ try {
     reply crowdedtags = page(repeated(fullest, limit / fullest.size()));
     const char *last = "高职院校最后一条";
     const char *crowded = "more than 256 attributes";
+    reply endlessredirect{"HTTP/1.1 302 Found\r\nLocation: /index.html\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n"};
+    endlessredirect.endless = "10000\r\n" + block + "\r\n";
+    reply held = response(302, {{"Location", "/next.html"}}, "");
+    held.delayms = 25000;
+    const std::string lastitem = "高职院校招生录取工作通知（第29999号）";
 
     const hostile cases[] = {
-        {"endless chunked body", endless, large, 64 * 1024, 60},
-        {"gzip body of 1 MiB inflating to 1 GiB", bomb, large, 64 * 1024, 60},
-        {"Content-Length of 10 GiB, then bytes", announced, large, 64 * 1024, 2},
+        {"endless chunked body", {endless}, large, 64 * 1024, 60},
+        {"gzip body of 1 MiB inflating to 1 GiB", {bomb}, large, 64 * 1024, 60},
+        {"Content-Length of 10 GiB, then bytes", {announced}, large, 64 * 1024, 2},
         // The fetch's own 60 seconds, and the watcher's start before it.
-        {"a byte every half second, for ever", trickle, "fetch", 64 * 1024, 61},
-        {"16 MiB of dense mark-up <a x y z w>", dense, "more than 800000 elements", 256 * 1024,
+        {"a byte every half second, for ever", {trickle}, "fetch", 64 * 1024, 61},
+        // The same 60 seconds count every redirect of the fetch.
+        {"three redirects, each after 25 s", {held, held, held}, "within 60 seconds", 64 * 1024,
+         61},
+        {"a redirect with an endless body, then a page", {endlessredirect, real}, lastitem.c_str(),
+         256 * 1024, 5},
+        {"16 MiB of dense mark-up <a x y z w>", {dense}, "more than 800000 elements", 256 * 1024,
          60},
-        {"16 MiB of GBK mark-up, with a NUL", densegbk, "more than 800000 elements", 256 * 1024,
-         60},
-        {"real-shaped page, 30,000 items", real, "高职院校招生录取工作通知（第29999号）",
+        {"16 MiB of GBK mark-up, with a NUL", {densegbk}, "more than 800000 elements",
          256 * 1024, 60},
-        {"one 1 MiB date shared by 1,000 links", page(shareddate(1 << 20, 1000)), last,
+        {"real-shaped page, 30,000 items", {real}, lastitem.c_str(), 256 * 1024, 60},
+        {"one 1 MiB date shared by 1,000 links", {page(shareddate(1 << 20, 1000))}, last,
          256 * 1024, 5},
-        {"one 2 MiB date shared by 5,000 links", page(shareddate(2 << 20, 5000)), last,
+        {"one 2 MiB date shared by 5,000 links", {page(shareddate(2 << 20, 5000))}, last,
          256 * 1024, 5},
-        {"16 MiB not decoding, a NUL, one attribute", undecodable, "MiB of text", 256 * 1024, 5},
-        {"8 MiB not decoding, a NUL, one attribute", undecodable8, "高职院校最后一条", 256 * 1024,
+        {"16 MiB not decoding, a NUL, one attribute", {undecodable}, "MiB of text", 256 * 1024, 5},
+        {"8 MiB not decoding, a NUL, one attribute", {undecodable8}, "高职院校最后一条", 256 * 1024,
          5},
-        {"16 MiB of tags of 256 bare attributes", crowdedtags, "more than 800000 elements",
+        {"16 MiB of tags of 256 bare attributes", {crowdedtags}, "more than 800000 elements",
          256 * 1024, 5},
-        {"one tag of 150,000 bare attributes", page(bareattributes(150000)), crowded,
+        {"one tag of 150,000 bare attributes", {page(bareattributes(150000))}, crowded,
          256 * 1024, 5},
-        {"one tag of 500,000 bare attributes", page(bareattributes(500000)), crowded,
+        {"one tag of 500,000 bare attributes", {page(bareattributes(500000))}, crowded,
          256 * 1024, 5},
-        {"two columns of 40,000 items", page(manycolumns(2, 40000)), last, 256 * 1024, 5},
-        {"40,000 columns of one item", page(manycolumns(40000, 1)), last, 256 * 1024, 5},
-        {"one column of 95,000 items", page(manycolumns(1, 95000)), last, 256 * 1024, 5},
+        {"two columns of 40,000 items", {page(manycolumns(2, 40000))}, last, 256 * 1024, 5},
+        {"40,000 columns of one item", {page(manycolumns(40000, 1))}, last, 256 * 1024, 5},
+        {"one column of 95,000 items", {page(manycolumns(1, 95000))}, last, 256 * 1024, 5},
     };
     std::printf("(the gzip body is %zu bytes; the real-shaped page %zu bytes)\n",
                 bomb.raw.size(), real.raw.size());
     for (const hostile &h : cases)
         run(h);
+
+    std::printf("\n");
+    keptperpass(20000, 600, 10, 40);
+    for (size_t items : {3000, 20000})
+        launches(items);
     return missed ? 2 : 0;
 } catch (const std::exception &e) {
     std::fprintf(stderr, "limits: %s\n", e.what());

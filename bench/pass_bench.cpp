@@ -52,12 +52,13 @@ void registerpass()
 {
     benchmark::RegisterBenchmark("pass/1MB", [](benchmark::State &state) {
         serve();
-        newslist first = readnews(fetchpage());
+        newslist first = readnews(fetchpage().text);
         announced alll;
-        for (const newsitem &item : first)
-            alll.insert(item.title);
+        for (const newsitem &item : first.items)
+            alll.add(item.title);
         size_t before = alll.size();
-        paired(state, [&] { announcenew(readnews(fetchpage()), alll); },
+        paired(state, [&] { fetchedpage page = fetchpage();
+                   announcenew(readnews(page.text), page.address, alll); },
                {{"fetch", [] { benchmark::DoNotOptimize(fetchonly()); }},
                 {"parse", [] { parseonly(pageof(mb1)); }}});
         if (alll.size() != before)

@@ -21,7 +21,7 @@ void registerreadnews()
         benchmark::RegisterBenchmark(("readnews/" + sizename(bytes)).c_str(), [bytes](benchmark::State &state) {
             const std::string &page = pageof(bytes);
             size_t items = 0;
-            paired(state, [&] { items = readnews(page).size(); },
+            paired(state, [&] { items = readnews(page).items.size(); },
                    {{"parse", [&] { parseonly(page); }}});
             state.counters["items"] = double(items);
         })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterationsfor(bytes));

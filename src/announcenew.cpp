@@ -26,24 +26,33 @@ std::runtime_error missing(const char *what, size_t i, const std::string &title)
 
 }  // namespace
 
-void announcenew(const newslist &news, announced &alll)
+std::string linkbase(std::string_view page, const std::optional<std::string> &base)
 {
-    for (size_t i = 0; i < news.size(); ++i) {
-        const newsitem &item = news[i];
+    std::string resolved = base ? itemurl(page, *base) : "";
+    return resolved.empty() ? std::string(page) : resolved;
+}
+
+void announcenew(const newslist &news, std::string_view page, announced &alll)
+{
+    const std::string base = linkbase(page, news.base);
+    unsigned count = 0;
+    for (size_t i = 0; i < news.items.size() && count < maxannouncements; ++i) {
+        const newsitem &item = news.items[i];
         const std::string &t = item.title;
-        if (!matches(t) || alll.count(t))
+        if (!matches(t) || alll.has(t))
             continue;
 
         if (!item.titletime)
             throw missing("date", i, t);
         writeout(terminaltext(*item.titletime) + "  " + terminaltext(t) + "\n\n");
+        ++count;
 
         if (!item.url)
             throw missing("link", i, t);
-        std::string address = itemurl(eduurl, *item.url);
+        std::string address = itemurl(base, *item.url);
         if (!address.empty())
             openbrowser(address);
 
-        alll.insert(t);
+        alll.add(t);
     }
 }

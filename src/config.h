@@ -73,6 +73,17 @@ inline constexpr unsigned long maxnodes = 800000;
 // takes 2.3 s; at 256, about half a second more than the plain mark-up.
 inline constexpr unsigned long maxattributes = 256;
 
+// The most items one pass announces and opens in the browser. A real news
+// column shows 10 to 30 items and a busy day brings 2 to 5 new ones that
+// match, so 20 lets a whole first look at a column through in one or two
+// passes; a page that holds thousands of new matching items still starts
+// no more than 20 openers at once. The items past it are neither announced
+// nor recorded in that pass: the next passes announce them, in page order,
+// 20 at a time. It also bounds what a pass adds to the record of what was
+// announced: 20 digests of 32 bytes, about 1.3 KiB with the set's own
+// bookkeeping, about 190 KiB a day at the ten-minute wait.
+inline constexpr unsigned maxannouncements = 20;
+
 // How the news column is read. The column is every element whose id is
 // columnid; each of its itemname children is one item; each linkname child
 // of an item with a titlename attribute is one entry of the news list, with

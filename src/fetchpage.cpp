@@ -1,6 +1,8 @@
 #include "fetchpage.h"
 
 #include <chrono>
+#include <optional>
+#include <string_view>
 #include <stdexcept>
 
 #include "config.h"
@@ -13,13 +15,99 @@ using steady = std::chrono::steady_clock;
 
 constexpr size_t maxpage = size_t(maxpagemib) << 20;
 
-// The body as it arrives, and whether it went past the limits.
+// The response as it arrives, and whether it went past the limits.
 struct transfer {
+    CURL *curl = nullptr;
     std::string body;
     steady::time_point deadline;
     bool toolarge = false;
     bool toolong = false;
+    std::optional<std::string> location;  // the response's first Location
+    bool longer = false;  // its Content-Length is past the limit
+    bool redirect = false;  // it is a redirect, whose body is not read
 };
+
+// The statuses a browser follows to the Location they name.
+bool redirectstatus(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool startsnocase(std::string_view line, std::string_view prefix)
+{
+    if (line.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = line[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// The value of a header line, without the blanks around it.
+std::string_view headervalue(std::string_view line, size_t namelength)
+{
+    std::string_view value = line.substr(namelength);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' ||
+                              value.back() == '\r' || value.back() == '\n'))
+        value.remove_suffix(1);
+    return value;
+}
+
+// Whether a Content-Length value is past the page limit.
+bool pastlimit(std::string_view length)
+{
+    size_t n = 0;
+    for (char c : length) {
+        if (c < '0' || c > '9')
+            return false;  // curl itself refuses it
+        if (n > maxpage)
+            return true;
+        n = n * 10 + size_t(c - '0');
+    }
+    return n > maxpage;
+}
+
+// Each header line of each response, the blank line that ends them
+// included. At the end of a redirect's headers the transfer stops, before
+// any of its body is read; so does it at the end of a page's headers whose
+// Content-Length is past the limit.
+size_t seeheader(char *data, size_t size, size_t count, void *into)
+{
+    transfer &t = *static_cast<transfer *>(into);
+    size_t n = size * count;
+    std::string_view line(data, n);
+    if (startsnocase(line, "http/")) {
+        t.location.reset();  // the status line of another response
+        t.longer = false;
+    } else if (startsnocase(line, "location:") && !t.location) {
+        try {
+            t.location = std::string(headervalue(line, 9));
+        } catch (...) {
+            return 0;  // out of memory: the fetch fails
+        }
+    } else if (startsnocase(line, "content-length:")) {
+        t.longer = t.longer || pastlimit(headervalue(line, 15));
+    } else if (line == "\r\n" || line == "\n") {
+        long status = 0;
+        if (curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
+            status = 0;
+        if (t.location && redirectstatus(status)) {
+            t.redirect = true;
+            return 0;  // curl then stops the transfer with a write error
+        }
+        if (t.longer && status >= 200) {
+            t.toolarge = true;
+            return 0;
+        }
+    }
+    return n;
+}
 
 size_t keepbody(char *data, size_t size, size_t count, void *into)
 {
@@ -35,6 +123,21 @@ size_t keepbody(char *data, size_t size, size_t count, void *into)
     } catch (...) {
         return 0;
     }
+}
+
+// Where a redirect from `from` to `location` leads, as curl itself resolves
+// it; "" if it cannot be resolved.
+std::string redirecttarget(const std::string &from, const std::string &location)
+{
+    curlurlptr url(curl_url());
+    char *part = nullptr;
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, from.c_str(), 0) != CURLUE_OK ||
+        curl_url_set(url.get(), CURLUPART_URL, location.c_str(),
+                     CURLU_URLENCODE | CURLU_ALLOW_SPACE | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK ||
+        curl_url_get(url.get(), CURLUPART_URL, &part, 0) != CURLUE_OK)
+        return "";
+    curlstrptr resolved(part);
+    return resolved.get();
 }
 
 // Called while the transfer runs, however fast or slowly bytes come in:
@@ -55,9 +158,14 @@ void setopt(CURL *curl, CURLoption option, T value)
                                  curl_easy_strerror(rc));
 }
 
+[[noreturn]] void fail(const std::string &why)
+{
+    throw std::runtime_error(std::string("fetch ") + eduurl + ": " + why);
+}
+
 }  // namespace
 
-std::string fetchpage()
+fetchedpage fetchpage()
 {
     curlptr curl(curl_easy_init());
     if (!curl)
@@ -73,10 +181,10 @@ std::string fetchpage()
     }
 
     transfer t;
+    t.curl = curl.get();
     t.deadline = steady::now() + std::chrono::seconds(fetchtimeout);
     char reason[CURL_ERROR_SIZE] = "";
     CURL *c = curl.get();
-    setopt(c, CURLOPT_URL, eduurl);
     setopt(c, CURLOPT_HTTPHEADER, requestheaders.get());
 #if LIBCURL_VERSION_NUM >= 0x075500  // 7.85 named protocols by text
     setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -85,14 +193,14 @@ std::string fetchpage()
     setopt(c, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
     setopt(c, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-    setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    setopt(c, CURLOPT_MAXREDIRS, maxredirects);
+    // Redirects are followed here, not by curl, which reads a redirect's
+    // body to its end, however long, before it follows.
+    setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // whatever this libcurl can inflate
     setopt(c, CURLOPT_CONNECTTIMEOUT, connecttimeout);
-    setopt(c, CURLOPT_TIMEOUT, fetchtimeout);
     setopt(c, CURLOPT_NOSIGNAL, 1L);
-    // A Content-Length past the limit fails the fetch before any body is read.
-    setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxpage));
+    // A Content-Length past the limit fails the fetch before any body is read
+    // (seeheader): curl's own check would refuse a redirect that names one.
 #if defined(_WIN32) && LIBCURL_VERSION_NUM >= 0x074600  // 7.70 brought best effort
     // Windows' TLS (Schannel) refuses the certificate when its revocation
     // servers cannot be reached, as behind many school and office firewalls,
@@ -101,6 +209,8 @@ std::string fetchpage()
     // certificate known to be revoked is still refused.
     setopt(c, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_REVOKE_BEST_EFFORT));
 #endif
+    setopt(c, CURLOPT_HEADERFUNCTION, seeheader);
+    setopt(c, CURLOPT_HEADERDATA, &t);
     setopt(c, CURLOPT_WRITEFUNCTION, keepbody);
     setopt(c, CURLOPT_WRITEDATA, &t);
     setopt(c, CURLOPT_XFERINFOFUNCTION, checkclock);
@@ -108,20 +218,53 @@ std::string fetchpage()
     setopt(c, CURLOPT_NOPROGRESS, 0L);
     setopt(c, CURLOPT_ERRORBUFFER, reason);
 
-    CURLcode rc = curl_easy_perform(c);
-    if (rc != CURLE_OK) {
-        std::string why = curl_easy_strerror(rc);
-        if (t.toolarge || rc == CURLE_FILESIZE_EXCEEDED)
-            why = "the page is larger than " + std::to_string(maxpagemib) + " MiB";
-        else if (t.toolong)
-            why = "no whole page within " + std::to_string(fetchtimeout) + " seconds";
-        else if (reason[0] != '\0')
-            why += std::string(" (") + reason + ")";
-        throw std::runtime_error(std::string("fetch ") + eduurl + ": " + why);
+    std::string url = eduurl;
+    for (long redirects = 0;; ++redirects) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline -
+                                                                          steady::now());
+        if (left.count() <= 0)
+            fail("no whole page within " + std::to_string(fetchtimeout) + " seconds");
+        setopt(c, CURLOPT_URL, url.c_str());
+        // curl's own clock, set to what is left of the fetch's, may fire a
+        // few milliseconds before checkclock sees the time up.
+        setopt(c, CURLOPT_TIMEOUT_MS, long(left.count()));
+        t.body.clear();
+        t.location.reset();
+        t.redirect = t.longer = false;
+        reason[0] = '\0';
+
+        CURLcode rc = curl_easy_perform(c);
+        if (t.redirect) {
+            std::string next = redirecttarget(url, *t.location);
+            if (next.empty())
+                fail("a redirect from " + url + " to an address that cannot be read");
+            if (!startsnocase(next, "http://") && !startsnocase(next, "https://"))
+                fail("a redirect to " + next + ", which is not an http or https address");
+            if (redirects == maxredirects)
+                fail("more than " + std::to_string(maxredirects) + " redirects");
+            url = next;
+            continue;
+        }
+        if (rc != CURLE_OK) {
+            std::string why = curl_easy_strerror(rc);
+            if (t.toolarge)
+                why = "the page is larger than " + std::to_string(maxpagemib) + " MiB";
+            else if (t.toolong || (rc == CURLE_OPERATION_TIMEDOUT &&
+                                   steady::now() + std::chrono::seconds(1) >= t.deadline))
+                why = "no whole page within " + std::to_string(fetchtimeout) + " seconds";
+            else if (reason[0] != '\0')
+                why += std::string(" (") + reason + ")";
+            fail(why);
+        }
+        break;
     }
 
     const char *contenttype = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contenttype) != CURLE_OK)
         contenttype = nullptr;
-    return decodepage(t.body, contenttype ? contenttype : "");
+    const char *effective = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK || !effective)
+        effective = url.c_str();
+    std::string address = effective;
+    return {decodepage(t.body, contenttype ? contenttype : ""), address};
 }

@@ -7,8 +7,8 @@
 
 #include <curl/curl.h>
 
+#include "announced.h"
 #include "console.h"
-#include "newslist.h"
 #include "openbrowser.h"
 #include "watchloop.h"
 

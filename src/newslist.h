@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "sharedtext.h"
@@ -16,8 +15,9 @@ struct newsitem {
     std::optional<std::string> url;        // none if its link has no href
 };
 
-using newslist = std::vector<newsitem>;
-
-// The titles announced so far in this run. Only membership is ever asked of
-// it, so a hash set keeps that lookup flat however long the watcher runs.
-using announced = std::unordered_set<std::string>;
+struct newslist {
+    std::vector<newsitem> items;
+    // The href of the page's first <base> element that has one, as the page
+    // gives it: the links resolve against it. None if no <base> has an href.
+    std::optional<std::string> base;
+};

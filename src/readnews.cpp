@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "basehref.h"
 #include "config.h"
 #include "handles.h"
 #include "parsepage.h"
@@ -88,7 +89,7 @@ void readitem(const xmlNode *item, newslist &news)
         newsitem entryof{entry(reinterpret_cast<xmlNode *>(title)), date, std::nullopt};
         if (xmlAttr *href = attribute(link, hrefname))
             entryof.url = entry(reinterpret_cast<xmlNode *>(href));
-        news.push_back(std::move(entryof));
+        news.items.push_back(std::move(entryof));
     }
 }
 
@@ -130,6 +131,7 @@ newslist readnews(std::string_view page)
     // stack however deep the page nests, and costs next to nothing beside
     // the parse.
     newslist news;
+    news.base = basehref(doc.get());
     xmlNode *top = reinterpret_cast<xmlNode *>(doc.get());
     xmlNode *node = doc->children;
     while (node) {

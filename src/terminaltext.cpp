@@ -15,11 +15,21 @@ std::string terminaltext(std::string_view raw)
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = text[i];
-        bool c0 = c < 0x20 && c != '\t' && c != '\n' && c != '\r';
-        bool c1 = c == 0xC2 && i + 1 < text.size() &&
-                  static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
-                  static_cast<unsigned char>(text[i + 1]) >= 0x80;
-        if (c0 || c == 0x7F || c1) {
+        unsigned char next = i + 1 < text.size() ? text[i + 1] : 0;
+        unsigned char third = i + 2 < text.size() ? text[i + 2] : 0;
+        bool c1 = c == 0xC2 && next >= 0x80 && next <= 0x9F;
+        if (c == '\r' && next == '\n') {
+            out += ' ';  // CR LF is one line break
+            ++i;
+        } else if (c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+            out += ' ';
+        } else if (c1 && next == 0x85) {
+            out += ' ';  // NEL
+            ++i;
+        } else if (c == 0xE2 && next == 0x80 && (third == 0xA8 || third == 0xA9)) {
+            out += ' ';  // LINE SEPARATOR, PARAGRAPH SEPARATOR
+            i += 2;
+        } else if ((c < 0x20 && c != '\t') || c == 0x7F || c1) {
             out += replacementchar;
             i += c1;
         } else {

@@ -3,9 +3,13 @@
 #include <string>
 #include <string_view>
 
-// The text (UTF-8) made safe to show on a terminal: every control character
-// but tab, line feed and carriage return (C0, DEL and C1) becomes U+FFFD, so
-// that a page cannot send escape sequences to the user's terminal. So does
+// The text (UTF-8) made safe to show on a terminal, on one line: each line
+// break (LF, CR, CR LF, VT, FF, NEL, U+2028, U+2029) becomes one blank, as a
+// browser shows a line break inside a link's text, so that a page cannot
+// break an announcement in two, forge a second one or send the cursor back
+// over it; every other control character but tab (C0, DEL and C1) becomes
+// U+FFFD, so that a page cannot send escape sequences to the user's
+// terminal. So does
 // each sequence that is not well-formed UTF-8: a stray byte 0x9B, say, is CSI
 // to a terminal that reads bytes as Latin-1.
 std::string terminaltext(std::string_view text);

@@ -1,6 +1,7 @@
 // Decoding with iconv, as the C library provides it, corrected where a
 // browser reads Big5 and GBK otherwise: how a sequence that does not decode
-// is stepped over, Big5's Hong Kong characters, and GBK's byte 0x80.
+// is stepped over (and a lone UTF-16 surrogate), Big5's Hong Kong
+// characters, and GBK's byte 0x80.
 #include "toutf8.h"
 
 #include <cerrno>
@@ -58,6 +59,17 @@ size_t oneinvalid(std::string_view rest, bool cutoff, std::string &out)
 {
     out += replacementchar;
     return cutoff ? rest.size() : 1;
+}
+
+// UTF-16: a code unit that does not decode (a lone surrogate) is one U+FFFD
+// for its two bytes, and what follows is read from the next unit, as a
+// browser reads it; a unit cut off by the end is one U+FFFD. glibc's iconv
+// stops at the unit, and stepping over one byte would read the rest of the
+// page a byte off.
+size_t utf16invalid(std::string_view rest, bool cutoff, std::string &out)
+{
+    out += replacementchar;
+    return cutoff || rest.size() < 2 ? rest.size() : 2;
 }
 
 // The bytes decoded by iconv, with `invalid` deciding at each place where
@@ -152,6 +164,9 @@ std::optional<std::string> toutf8(std::string_view bytes, const std::string &enc
     iconvptr cd = openiconv(iconvname(encoding));
     if (!cd)
         return std::nullopt;
-    bool gbk = encoding == "GBK" || encoding == "gb18030";
-    return convert(cd.get(), bytes, gbk ? gbkinvalid : oneinvalid);
+    if (encoding == "GBK" || encoding == "gb18030")
+        return convert(cd.get(), bytes, gbkinvalid);
+    if (encoding == "UTF-16LE" || encoding == "UTF-16BE")
+        return convert(cd.get(), bytes, utf16invalid);
+    return convert(cd.get(), bytes, oneinvalid);
 }

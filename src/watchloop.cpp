@@ -11,7 +11,8 @@
 void watchloop(announced &alll)
 {
     for (;;) {
-        announcenew(readnews(fetchpage()), alll);
+        fetchedpage page = fetchpage();
+        announcenew(readnews(page.text), page.address, alll);
         std::this_thread::sleep_for(std::chrono::seconds(waitseconds));
     }
 }

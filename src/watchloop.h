@@ -1,6 +1,6 @@
 #pragma once
 
-#include "newslist.h"
+#include "announced.h"
 
 // Runs passes for ever: fetch the page, read the news list, announce what is
 // new, then wait. Returns only by throwing.

@@ -37,12 +37,13 @@ struct run {
     std::string failure;
 };
 
-run announce(const newslist &news, announced &alll)
+run announce(const std::vector<newsitem> &items, announced &alll,
+           std::optional<std::string> base = std::nullopt, const std::string &page = root)
 {
     run r;
     testing::internal::CaptureStdout();
     try {
-        announcenew(news, alll);
+        announcenew(newslist{items, base}, page, alll);
     } catch (const std::runtime_error &e) {
         r.failure = e.what();
     }
@@ -54,7 +55,7 @@ TEST_F(announcenewtest, announcesEachNewMatchingTitleOnce)
 {
     struct {
         const char *name;
-        newslist news;
+        std::vector<newsitem> news;
         list before;            // already announced
         std::string out;        // what reaches standard output
         list opened;            // addresses handed to the opener, sorted
@@ -95,6 +96,10 @@ TEST_F(announcenewtest, announcesEachNewMatchingTitleOnce)
          {{"\x1B[2J高职\xC2\x9B", "\x1B]0;x\x07", "/1"}}, {},
          "\xEF\xBF\xBD]0;x\xEF\xBF\xBD  \xEF\xBF\xBD[2J高职\xEF\xBF\xBD\n\n", {root + "/1"},
          {"\x1B[2J高职\xC2\x9B"}, ""},
+        {"a line break in a title or date is one blank, alll keeps the title",
+         {{"\n\n2099-12-31  专科\r\n高职", "2026-12-01\r", "/1"}}, {},
+         "2026-12-01     2099-12-31  专科 高职\n\n", {root + "/1"},
+         {"\n\n2099-12-31  专科\r\n高职"}, ""},
         {"bytes that are not UTF-8 reach the terminal as U+FFFD",
          {{"高职\xE9", "\x9B" "2J", "/1"}}, {},
          "\xEF\xBF\xBD" "2J  高职\xEF\xBF\xBD\n\n", {root + "/1"}, {"高职\xE9"}, ""},
@@ -114,7 +119,9 @@ TEST_F(announcenewtest, announcesEachNewMatchingTitleOnce)
         SCOPED_TRACE(c.name);
         openerstub opener;
         setenv("PATH", (opener.dir() + ":" + oldpath_).c_str(), 1);
-        announced alll(c.before.begin(), c.before.end());
+        announced alll;
+        for (const std::string &title : c.before)
+            alll.add(title);
 
         run r = announce(c.news, alll);
 
@@ -126,17 +133,17 @@ TEST_F(announcenewtest, announcesEachNewMatchingTitleOnce)
         list opened = opener.opened();
         std::sort(opened.begin(), opened.end());
         EXPECT_EQ(opened, c.opened);
-        list after(alll.begin(), alll.end());
-        std::sort(after.begin(), after.end());
-        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(alll.size(), c.after.size());
+        for (const std::string &title : c.after)
+            EXPECT_TRUE(alll.has(title)) << title;
     }
 }
 
 TEST_F(announcenewtest, aSecondPassAnnouncesOnlyWhatIsNew)
 {
     announced alll;
-    newslist first{{"高职一", "d1", "/1"}, {"天气", "d2", "/2"}};
-    newslist second{{"高职二", "d0", "/0"}, {"高职一", "d1 changed", "/1b"}, {"天气", "d2", "/2"}};
+    std::vector<newsitem> first{{"高职一", "d1", "/1"}, {"天气", "d2", "/2"}};
+    std::vector<newsitem> second{{"高职二", "d0", "/0"}, {"高职一", "d1 changed", "/1b"}, {"天气", "d2", "/2"}};
 
     EXPECT_EQ(announce(first, alll).out, "d1  高职一\n\n");
     EXPECT_EQ(announce(second, alll).out, "d0  高职二\n\n");
@@ -145,6 +152,60 @@ TEST_F(announcenewtest, aSecondPassAnnouncesOnlyWhatIsNew)
     list opened = opener_.opened();
     std::sort(opened.begin(), opened.end());
     EXPECT_EQ(opened, (list{root + "/0", root + "/1"}));
+}
+
+TEST_F(announcenewtest, announcesAtMost20APassAndTheRestInLaterPassesInPageOrder)
+{
+    // 45 new matching items among others: 20, 20 and 5, each pass taking up
+    // the page where the last one stopped.
+    std::vector<newsitem> items;
+    std::string all;
+    for (int n = 1; n <= 45; ++n) {
+        std::string id = std::to_string(n);
+        items.push_back({"天气" + id, "d", "/w" + id});
+        items.push_back({"高职" + id, "d" + id, "/" + id});
+        all += "d" + id + "  高职" + id + "\n\n";
+    }
+    announced alll;
+    std::string out;
+    std::vector<size_t> opened;
+    for (int pass = 0; pass < 4; ++pass) {
+        out += announce(items, alll).out;
+        opened.push_back(opener_.opened().size());
+    }
+    EXPECT_EQ(out, all);
+    EXPECT_EQ(opened, (std::vector<size_t>{20, 40, 45, 45}));
+    EXPECT_EQ(alll.size(), 45u);
+}
+
+TEST_F(announcenewtest, resolvesLinksAgainstThePageAddressAndItsBase)
+{
+    const std::string page = root + "/portal/index.html";
+    struct {
+        const char *name;
+        std::optional<std::string> base;
+        std::string link, opened;
+    } cases[] = {
+        {"a relative link, no base", none, "info/1.htm", root + "/portal/info/1.htm"},
+        {"a link up, no base", none, "../up.htm", root + "/up.htm"},
+        {"a base path", "/sub/", "a.html", root + "/sub/a.html"},
+        {"a relative base", "news/", "a.html", root + "/portal/news/a.html"},
+        {"a base on another site", "https://other.example.org/x/", "a.html",
+         "https://other.example.org/x/a.html"},
+        {"an empty base href is the page itself", "", "a.html", root + "/portal/a.html"},
+        {"a base of another scheme is passed over", "javascript:void(0)/", "a.html",
+         root + "/portal/a.html"},
+        {"a full link stands whatever the base", "/sub/", "http://example.net/b",
+         "http://example.net/b"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openerstub opener;
+        setenv("PATH", (opener.dir() + ":" + oldpath_).c_str(), 1);
+        announced alll;
+        EXPECT_EQ(announce({{"高职", "d", c.link}}, alll, c.base, page).out, "d  高职\n\n");
+        EXPECT_EQ(opener.opened(), list{c.opened});
+    }
 }
 
 }  // namespace

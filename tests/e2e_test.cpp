@@ -155,15 +155,19 @@ TEST(watcher, readsABig5PageAndACompressedOne)
 
 TEST(watcher, followsRedirectsToThePage)
 {
+    const std::string localhost = "http://localhost:" + std::to_string(PORT);
     struct {
         const char *name;
         std::vector<reply> script;
+        list opened;
     } cases[] = {
-        {"to /index.html", {response(301, {{"Location", "/index.html"}}, "moved"), page(home)}},
+        {"to /index.html", {response(301, {{"Location", "/index.html"}}, "moved"), page(home)},
+         homeopened},
+        // the links resolve against the address the page came from
         {"through two hops to a full address",
          {response(302, {{"Location", root + "/a/"}}, ""),
-          response(301, {{"Location", "http://localhost:" + std::to_string(PORT) + "/b.html"}}, ""),
-          page(home)}},
+          response(301, {{"Location", localhost + "/b.html"}}, ""), page(home)},
+         homelinks(localhost)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,8 +175,7 @@ TEST(watcher, followsRedirectsToThePage)
         watcher w(WATCHER);
         outcome r = w.finish();
         EXPECT_EQ(r.out, homeout);
-        // links still resolve against the site root, not the page's new address
-        EXPECT_EQ(sorted(w.opened()), homeopened);
+        EXPECT_EQ(sorted(w.opened()), c.opened);
         EXPECT_EQ(r.err, emptypage);
     }
 }
@@ -526,6 +529,182 @@ TEST(watcher, endsOnCtrlCWhileItWaitsForThePage)
     EXPECT_EQ(r.out, homeout);
     EXPECT_EQ(sorted(w.opened()), homeopened);
     EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST(watcher, readsNoBodyOfARedirect)
+{
+    // A redirect whose body never ends, and one that announces 10 GiB: the
+    // watcher goes on to the page at once, and reads neither body.
+    std::string block(64 * 1024, 'x');
+    reply endless{"HTTP/1.1 302 Found\r\nLocation: /index.html\r\n"
+                  "Transfer-Encoding: chunked\r\n\r\n"};
+    endless.endless = "10000\r\n" + block + "\r\n";
+    reply announced{"HTTP/1.1 301 Moved Permanently\r\nLocation: /index.html\r\n"
+                    "Content-Length: 10737418240\r\n\r\n"};
+    announced.endless = block;
+    struct {
+        const char *name;
+        reply redirect;
+    } cases[] = {
+        {"an endless body in chunks", endless},
+        {"a length of 10 GiB", announced},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {c.redirect, page(home)});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, homeout);
+        EXPECT_EQ(sorted(w.opened()), homeopened);
+        EXPECT_EQ(r.err, emptypage);
+        std::vector<request> requests = server.requests();
+        ASSERT_EQ(requests.size(), 3u);
+        EXPECT_EQ(requests[1].head.substr(0, requests[1].head.find("\r\n")),
+                  "GET /index.html HTTP/1.1");
+    }
+}
+
+TEST(watcher, resolvesLinksAsTheBrowserDoesForThatPage)
+{
+    auto withhead = [](const std::string &head, const std::string &items) {
+        return replace(column(items), "<title>t</title>", "<title>t</title>" + head);
+    };
+    const std::string portal =
+        column(item("高职一", "d1", "info/1.htm") + item("专科二", "d2", "../up.htm"));
+    const std::string links = item("高职一", "d1", "a.html") + item("专科二", "d2", "/b.html");
+    struct {
+        const char *name;
+        std::vector<reply> script;
+        list opened;
+    } cases[] = {
+        {"after a redirect, against where the page came from",
+         {response(302, {{"Location", "/portal/index.html"}}, ""), page(portal)},
+         {root + "/portal/info/1.htm", root + "/up.htm"}},
+        {"under <base href>", {page(withhead("<base href=\"/sub/\">", links))},
+         {root + "/b.html", root + "/sub/a.html"}},
+        {"<base target> alone changes nothing", {page(withhead("<base target=_blank>", links))},
+         {root + "/a.html", root + "/b.html"}},
+        {"the first <base> that has an href",
+         {page(withhead("<base target=_blank><base href=\"/one/\"><base href=\"/two/\">", links))},
+         {root + "/b.html", root + "/one/a.html"}},
+        {"a relative base, after a redirect",
+         {response(301, {{"Location", "/portal/"}}, ""),
+          page(withhead("<base href=\"news/\">", links))},
+         {root + "/b.html", root + "/portal/news/a.html"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, c.script);
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "d1  高职一\n\nd2  专科二\n\n");
+        EXPECT_EQ(sorted(w.opened()), c.opened);
+        EXPECT_EQ(r.err, emptypage);
+    }
+}
+
+TEST(watcher, showsEachAnnouncementOnOneLine)
+{
+    // A line break in a title or a date is one blank; the title is matched
+    // and remembered as the page has it, so two titles that differ only in
+    // their line breaks are two items, each announced once.
+    struct {
+        const char *name;
+        std::string items, out;
+    } cases[] = {
+        {"a forged second announcement, from character references",
+         item("旅游&#10;&#10;2099-12-31  专科招生&#13;", "2026-12-01", "/1"),
+         "2026-12-01  旅游  2099-12-31  专科招生 \n\n"},
+        {"line breaks in the page's own bytes",
+         item("高职\n一", "2026-12-01\r\n", "/1") + item("高职\r二", "\n2026-12-02", "/2") +
+             item("高职\r\n三", "2026-12-03", "/3"),
+         "2026-12-01   高职 一\n\n 2026-12-02  高职 二\n\n2026-12-03  高职 三\n\n"},
+        {"NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR",
+         item("高职\xC2\x85" "一\xE2\x80\xA8" "二", "2026-12-01\xE2\x80\xA9", "/1"),
+         "2026-12-01   高职 一 二\n\n"},
+        {"the same from character references",
+         item("高职&#x85;一&#x2028;二&#8233;", "2026-12-01", "/1"),
+         "2026-12-01  高职 一 二 \n\n"},
+        {"tabs and blanks as the page has them",
+         item("高职\t 一", "\t2026-12-01 ", "/1"), "\t2026-12-01   高职\t 一\n\n"},
+        {"titles that differ only in their line breaks",
+         item("高职&#10;一", "d1", "/1") + item("高职&#13;一", "d2", "/2") + item("高职 一", "d3", "/3"),
+         "d1  高职 一\n\nd2  高职 一\n\nd3  高职 一\n\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string p = column(c.items);
+        httpserver server(PORT, {page(p), page(p)});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, emptypage);
+        EXPECT_EQ(server.requests().size(), 3u);
+    }
+}
+
+TEST(watcher, readsAUtf16PageWithALoneSurrogateInStep)
+{
+    // One U+FFFD for the lone surrogate, and every later unit read right:
+    // the title after it announced with its own date.
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::string p = column(item("高职MARK一", "2026-12-01", "/1") +
+                                 item("专科二", "2026-12-02", "/2"));
+    const std::string out = "2026-12-01  高职" + fffd + "一\n\n2026-12-02  专科二\n\n";
+    struct {
+        const char *name;
+        const char *encoding;
+        std::string bom, surrogate;
+    } cases[] = {
+        {"a lead surrogate, little-endian", "UTF-16LE", "\xFF\xFE", std::string("\x00\xD8", 2)},
+        {"a trail surrogate, little-endian", "UTF-16LE", "\xFF\xFE", std::string("\x00\xDC", 2)},
+        {"a lead surrogate, big-endian", "UTF-16BE", "\xFE\xFF", std::string("\xD8\x00", 2)},
+        {"a trail surrogate, big-endian", "UTF-16BE", "\xFE\xFF", std::string("\xDC\x00", 2)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body = c.bom + replace(encode(p, c.encoding), encode("MARK", c.encoding),
+                                           c.surrogate);
+        httpserver server(PORT, {page(body, "text/html")});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, out);
+        EXPECT_EQ(sorted(w.opened()), (list{root + "/1", root + "/2"}));
+        EXPECT_EQ(r.err, emptypage);
+    }
+}
+
+TEST(watcher, announcesAtMost20APassAndTheRestInTheNextPassesInPageOrder)
+{
+    // 45 new matching items: 20, 20 and 5 over three passes, in page order,
+    // and no more than 20 openers alive at once.
+    std::string items, all;
+    list links;
+    for (int n = 1; n <= 45; ++n) {
+        std::string id = std::to_string(n);
+        items += item("天气" + id, "d", "/w" + id) + item("高职" + id, "d" + id, "/" + id);
+        all += "d" + id + "  高职" + id + "\n\n";
+        links.push_back(root + "/" + id);
+    }
+    const std::string p = column(items);
+    // When the watcher asks for the page again, every opener of the pass
+    // before has ended: how many have run then is how many that pass started.
+    watcher *running = nullptr;
+    std::vector<size_t> openedbefore;
+    httpserver server(PORT, [&](size_t n) {
+        if (n > 0 && n <= 4)
+            openedbefore.push_back(running->opened().size());
+        return n < 4 ? page(p) : page("");
+    });
+    watcher w(WATCHER);
+    running = &w;
+    outcome r = w.finish(30);
+    EXPECT_EQ(r.out, all);
+    EXPECT_EQ(r.err, emptypage);
+    list opened = w.opened();
+    EXPECT_EQ(opened.size(), 45u);
+    EXPECT_EQ(sorted(opened), sorted(links));
+    EXPECT_EQ(openedbefore, (std::vector<size_t>{20, 40, 45, 45}));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ std::string homepage(const std::string &items)
 list shown(const newslist &news)
 {
     list out;
-    for (const newsitem &i : news)
+    for (const newsitem &i : news.items)
         out.push_back(i.title + "|" + i.titletime.value_or("-") + "|" + i.url.value_or("-"));
     return out;
 }
@@ -172,7 +172,7 @@ TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
     for (int i = 0; i < 30000; ++i)
         items += item("2026年招生工作通知" + std::to_string(i), "2026-12-15",
                       "/n/c" + std::to_string(i) + ".html");
-    newslist news = readnews(homepage(items));
+    std::vector<newsitem> news = readnews(homepage(items)).items;
     ASSERT_EQ(news.size(), 30000u);
     EXPECT_EQ(news.back().title, "2026年招生工作通知29999");
     EXPECT_EQ(news.back().titletime.value_or("-"), "2026-12-15");
@@ -212,9 +212,9 @@ TEST(readnews, sharesAnItemsDateAmongItsLinks)
     const std::string date(1 << 20, '2');
     newslist news =
         readnews(homepage("<li>" + links + "<span><span>s</span><span>" + date + "</span></span></li>"));
-    ASSERT_EQ(news.size(), 1000u);
-    EXPECT_EQ(*news[0].titletime, date);
-    EXPECT_EQ(&*news[0].titletime, &*news[999].titletime);
+    ASSERT_EQ(news.items.size(), 1000u);
+    EXPECT_EQ(*news.items[0].titletime, date);
+    EXPECT_EQ(&*news.items[0].titletime, &*news.items[999].titletime);
 }
 
 TEST(readnews, readsAPageNestedDeeperThanTheParserBuildsOnlyWithAFailure)

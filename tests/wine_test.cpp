@@ -128,6 +128,33 @@ TEST(windowswatcher, makesBytesThatDoNotDecodeIntoFFFD)
     }
 }
 
+TEST(windowswatcher, readsAUtf16PageWithALoneSurrogateInStep)
+{
+    // As on Linux: one U+FFFD for the surrogate, every later unit read right.
+    const std::string before = column(item("高职一", "2026-12-01", "/1")),
+                      after = item("专科二", "2026-12-02", "/2");
+    struct {
+        const char *encoding;
+        std::string bom, surrogate;
+    } cases[] = {
+        {"UTF-16LE", "\xFF\xFE", std::string("\x00\xD8", 2)},
+        {"UTF-16BE", "\xFE\xFF", std::string("\xDC\x00", 2)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.encoding);
+        // the surrogate just after the first title's 高职
+        std::string body = encode(before, c.encoding), mark = encode("高职", c.encoding);
+        body.insert(body.find(mark) + mark.size(), c.surrogate);
+        body.insert(body.find(encode("</ul>", c.encoding)), encode(after, c.encoding));
+        httpserver server(PORT, {page(c.bom + body, "text/html")});
+        watcher w(windowswatcher());
+        outcome r = w.finish(60);
+        EXPECT_EQ(r.out, crlf("2026-12-01  高职" + fffd + "一\n\n2026-12-02  专科二\n\n"));
+        EXPECT_EQ(sorted(w.opened()), (list{root + "/1", root + "/2"}));
+        EXPECT_EQ(diagnostic(r), emptypage);
+    }
+}
+
 TEST(windowswatcher, readsBig5AndGbkAsABrowserDoes)
 {
     // The marks of every Big5 page, and sequences that do not decode, each

@@ -10,7 +10,9 @@
 // keeps the addresses the watcher hands it.
 //
 // Promises checked: the output is well-formed UTF-8 with no control
-// character but tab, line feed and carriage return; every address opened is
+// character but tab, and one announcement is one line: no line break but the
+// two that end it (no CR, VT, FF, NEL, U+2028 or U+2029 at all); every
+// address opened is
 // an http or https address with no blank, control or non-ASCII byte left
 // unescaped; a matching title is announced and opened once, and a title that
 // matches nothing leaves no trace.
@@ -35,7 +37,8 @@ std::vector<std::string> opened;  // by openbrowser(), in this input
 
 bool controlcharacter(char32_t c)
 {
-    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0x7F && c <= 0x9F);
+    return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F) || c == 0x2028 ||
+           c == 0x2029;
 }
 
 bool httpaddress(const std::string &address)
@@ -96,7 +99,7 @@ pass announce(const newslist &news, announced &alll)
     opened.clear();
     pass p;
     try {
-        announcenew(news, alll);
+        announcenew(news, eduurl, alll);
     } catch (const std::runtime_error &) {
         p.failed = true;
     }
@@ -129,12 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::vector<std::string> fields = split({reinterpret_cast<const char *>(data), size});
     const std::string &title = fields[0];
-    newslist news{{title, std::nullopt, std::nullopt}};
+    newslist news{{{title, std::nullopt, std::nullopt}}, std::nullopt};
     bool hasdate = fields.size() > 1, haslink = fields.size() > 2;
     if (hasdate)
-        news[0].titletime = fields[1];
+        news.items[0].titletime = fields[1];
     if (haslink)
-        news[0].url = fields[2];
+        news.items[0].url = fields[2];
 
     announced alll;
     pass first = announce(news, alll);
@@ -143,12 +146,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(codepoints(first.out, shown), "output that is not well-formed UTF-8", first.out);
     for (char32_t c : shown)
         require(!controlcharacter(c), "a control character in the output", first.out);
+    size_t lf = first.out.find('\n');
+    require(lf == first.out.npos || lf == first.out.size() - 2,
+            "an announcement of more than one line", first.out);
     for (const std::string &address : first.opened)
         require(httpaddress(address), "an address opened that is not a plain http(s) one",
                 address);
 
     if (!matches(title)) {
-        require(first.out.empty() && first.opened.empty() && alll.empty() && !first.failed,
+        require(first.out.empty() && first.opened.empty() && alll.size() == 0 && !first.failed,
                 "a title without a keyword that left a trace", title);
         return 0;
     }
@@ -156,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(hasdate == (first.out.size() >= 2 && first.out.substr(first.out.size() - 2) == "\n\n"),
             "an announcement that does not fit the item", first.out);
     require(first.opened.size() <= size_t(haslink), "a page opened without a link", title);
-    require(alll.count(title) == size_t(!first.failed), "a title recorded wrongly", title);
+    require(alll.has(title) == !first.failed && alll.size() == size_t(!first.failed),
+            "a title recorded wrongly", title);
 
     if (!first.failed) {
         pass again = announce(news, alll);

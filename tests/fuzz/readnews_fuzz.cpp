@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 "a failure that is not the reader's own", e.what());
         return 0;
     }
-    for (const newsitem &item : news) {
+    for (const newsitem &item : news.items) {
         require(isutf8(item.title), "a title that is not well-formed UTF-8", item.title);
         if (item.titletime)
             require(isutf8(*item.titletime), "a date that is not well-formed UTF-8",
@@ -28,5 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (item.url)
             require(isutf8(*item.url), "a link that is not well-formed UTF-8", *item.url);
     }
+    if (news.base)
+        require(isutf8(*news.base), "a base href that is not well-formed UTF-8", *news.base);
     return 0;
 }
