@@ -20,9 +20,9 @@
 # build-deps in the checkout), so every build variant of a run shares one
 # build; a library is built again only when its version or recipe changes.
 set -eu
+toolchain=${1:+$(realpath "$1")}
 cd "$(dirname "$0")/.."
 top=$(pwd)
-toolchain=${1:-}
 scripts/deps.sh g++ cmake make dpkg-dev debian-archive-keyring python3 >&2
 
 deps=${NEWSWATCH_DEPS:-$top/build-deps}

@@ -6,6 +6,7 @@
 
 #include <libxml/xpathInternals.h>
 
+#include "browsertree.h"
 #include "config.h"
 #include "handles.h"
 #include "parsepage.h"
@@ -212,6 +213,7 @@ newslist readnews(std::string_view page)
         page = text;
     }
     xmldocptr doc = parsepage(page);
+    mendtree(doc.get());
 
     xpathctxtptr ctxt(xmlXPathNewContext(doc.get()));
     if (!ctxt)
