@@ -35,9 +35,14 @@ namespace {
 // Where the watcher, whose tree libxml2 builds by older rules than the HTML
 // standard's, still reads otherwise than the browser, and why.
 const std::map<std::string, std::string> knowndifferences = {
-    {"unclosed-li-a-span",
-     "an li that follows an unclosed span: the browser closes the span and the li before it, "
-     "libxml2 nests the new li inside the span, out of the column's reach (items lost)"},
+    {"unclosed-a-before-date",
+     "an a left unclosed, then an item that starts with its date: the browser opens the a again "
+     "around that date, so that in its tree the item has no date of the column's shape; the "
+     "watcher moves the item out of the a and reads its date as the user sees it"},
+    {"unclosed-font-in-date",
+     "a font left unclosed in a date: the browser opens it again around the link of every item "
+     "that follows, out of the column's reach; libxml2 closes it with the date, and the watcher "
+     "announces the items the user sees"},
     {"lone-self-closing-span",
      "<span/>: libxml2 closes the span at once, the browser ignores the slash and nests what "
      "follows in it, so that in the browser's tree the item has no date"},
