@@ -1,5 +1,7 @@
 #include "browsertree.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -32,45 +34,49 @@ bool tablepart(const xmlNode *node)
 // whatever follows until their end tag, so that the items after them are out
 // of the column's reach in the browser's tree too, as they are in libxml2's.
 // The a element needs no such entry: the a start tag of the next item ends it.
+// In byte order, for a binary search.
+constexpr std::string_view keeplisopen[] = {
+    "applet", "area", "article", "aside", "b", "base", "basefont", "bgsound", "big",
+    "blockquote", "body", "br", "button", "caption", "center", "code", "col", "colgroup", "dd",
+    "details", "dir", "dl", "dt", "em", "embed", "fieldset", "figcaption", "figure", "font",
+    "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head", "header",
+    "hgroup", "hr", "html", "i", "iframe", "img", "input", "keygen", "link", "listing", "main",
+    "marquee", "menu", "meta", "nav", "nobr", "noembed", "noframes", "noscript", "object", "ol",
+    "param", "plaintext", "pre", "s", "script", "search", "section", "select", "small", "source",
+    "strike", "strong", "style", "summary", "table", "tbody", "td", "template", "textarea",
+    "tfoot", "th", "thead", "title", "tr", "track", "tt", "u", "ul", "wbr", "xmp"};
+
 bool keepsliopen(const xmlNode *node)
 {
-    return named(node, {"applet", "area", "article", "aside", "base", "basefont", "bgsound",
-                        "blockquote", "body", "br", "button", "caption", "center", "col",
-                        "colgroup", "dd", "details", "dir", "dl", "dt", "embed", "fieldset",
-                        "figcaption", "figure", "footer", "form", "frame", "frameset", "h1", "h2",
-                        "h3", "h4", "h5", "h6", "head", "header", "hgroup", "hr", "html", "iframe",
-                        "img", "input", "keygen", "link", "listing", "main", "marquee", "menu",
-                        "meta", "nav", "noembed", "noframes", "noscript", "object", "ol", "param",
-                        "plaintext", "pre", "script", "search", "section", "select", "source",
-                        "style", "summary", "table", "tbody", "td", "template", "textarea",
-                        "tfoot", "th", "thead", "title", "tr", "track", "ul", "wbr", "xmp"}) ||
-           named(node, {"b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike",
-                        "strong", "tt", "u"});
+    return node->type == XML_ELEMENT_NODE && !node->ns &&
+           std::binary_search(std::begin(keeplisopen), std::end(keeplisopen),
+                              std::string_view(reinterpret_cast<const char *>(node->name)));
 }
 
-// The li that a browser would have closed on reaching this li's start tag:
-// the nearest li the node is in, if only elements that let an li start tag
-// close it stand between; otherwise none.
-xmlNode *closedby(const xmlNode *li)
+// The li that a browser closes on reaching the start tag of an element in
+// this one: the nearest li the element is, or is in, where only elements
+// that let an li start tag close it stand between; none otherwise. Worked
+// out once per element, from its parent's, and kept in the element's
+// _private field, which libxml2 leaves to the program.
+xmlNode *closedby(const xmlNode *element)
 {
-    for (xmlNode *up = li->parent; up && up->type == XML_ELEMENT_NODE; up = up->parent) {
-        if (named(up, {"li"}))
-            return up;
-        if (keepsliopen(up))
-            return nullptr;
-    }
-    return nullptr;
+    return element->parent && element->parent->type == XML_ELEMENT_NODE
+               ? static_cast<xmlNode *>(element->parent->_private)
+               : nullptr;
 }
 
-// Moves the li, and with it everything that follows it inside the li it is
-// in, out to follow that li, in their order, as a browser closes the
-// elements around it (a span or an a left unclosed in the item before).
-void closebefore(xmlNode *li, const xmlNode *open)
+// Moves the li, and with it everything that follows its start inside the li
+// it is in (its next siblings, then those of its parent, and so on up),
+// out to follow that li, in their order, as a browser closes the elements
+// around it on reaching the li (a span or an a left unclosed in the item
+// before). Each node moves once.
+void closebefore(xmlNode *li, xmlNode *open)
 {
-    while (li->parent != open->parent) {
-        xmlNode *parent = li->parent;
-        xmlNode *after = parent;
-        for (xmlNode *node = li; node;) {
+    xmlNode *after = open;
+    xmlNode *from = li;
+    for (;;) {
+        xmlNode *parent = from->parent;
+        for (xmlNode *node = from; node;) {
             xmlNode *next = node->next;
             xmlUnlinkNode(node);
             // A text is merged into a text beside it, and then freed.
@@ -81,6 +87,15 @@ void closebefore(xmlNode *li, const xmlNode *open)
             }
             node = next;
         }
+        if (parent == open)
+            return;
+        from = parent->next;
+        while (!from && parent->parent != open) {
+            parent = parent->parent;
+            from = parent->next;
+        }
+        if (!from)
+            return;
     }
 }
 
@@ -97,9 +112,12 @@ void mendtree(xmlDoc *doc)
     xmlNode *node = doc->children;
     int tables = 0;
     while (node) {
-        if (named(node, {"li"}))
-            if (const xmlNode *open = closedby(node))
+        if (node->type == XML_ELEMENT_NODE) {
+            xmlNode *open = closedby(node);
+            if (open && named(node, {"li"}))
                 closebefore(node, open);
+            node->_private = named(node, {"li"}) ? node : keepsliopen(node) ? nullptr : open;
+        }
         if (hiddenfromdocument(node) || (tables == 0 && tablepart(node))) {
             xmlNode *gone = node;
             if (tablepart(gone)) {
