@@ -22,7 +22,7 @@ case ${1:-} in
 plain) variants=plain ;;
 *) echo "usage: scripts/test.sh [plain]" >&2; exit 2 ;;
 esac
-scripts/deps.sh libbenchmark-dev
+scripts/deps.sh libbenchmark-dev chromium
 
 jobs=$(nproc 2>/dev/null || echo 2)
 

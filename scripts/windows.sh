@@ -13,13 +13,15 @@
 # -DNEWSWATCH_EDUURL=https://www.example.cn) go to the Windows build and to
 # the native build of its tests.
 #
-# libxml2 and libcurl are built from Debian's own source packages as static
+# libxml2 and ada are built from Debian unstable's source packages (by
+# scripts/sidlibs.sh) and libcurl from the system's archive's, all as static
 # libraries (curl with Windows' TLS, Schannel), and the C and C++ runtimes are
 # linked in: the .exe runs on a clean Windows with nothing beside it. The
-# built libraries stay in build-windows/deps, or in the folder that
-# NEWSWATCH_WINDOWS_DEPS names (CI keeps them outside its fresh clones), each
-# with the version, the settings and the compiler it was built with, so a
-# later run skips them until one of those changes.
+# built libraries stay in build-windows/deps (libcurl) and build-deps (the
+# others), or in the folders that NEWSWATCH_WINDOWS_DEPS and NEWSWATCH_DEPS
+# name (CI keeps them outside its fresh clones), each with the version, the
+# settings and the compiler it was built with, so a later run skips them
+# until one of those changes.
 set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -88,12 +90,9 @@ builddep() {
     eval "$name=\$prefix"
 }
 
-# libxml2 for its HTML parser and XPath only: the watcher decodes pages
-# itself and hands libxml2 UTF-8, so it needs no iconv.
-builddep libxml2 -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_LZMA=OFF \
-    -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF \
-    -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_PROGRAMS=OFF \
-    -DLIBXML2_WITH_TESTS=OFF
+# libxml2 and ada from Debian unstable's source, as every build of the
+# watcher has them (scripts/sidlibs.sh), cross-built.
+sidlibs=$(scripts/sidlibs.sh "$toolchain")
 # libcurl for http and https with Schannel, which checks certificates against
 # the Windows certificate store; zlib for compressed transfer.
 builddep curl -DHTTP_ONLY=ON -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=ON \
@@ -105,7 +104,7 @@ builddep curl -DHTTP_ONLY=ON -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCUR
 echo "== newswatch.exe" >&2
 # shellcheck disable=SC2086
 cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_FIND_ROOT_PATH="$libxml2;$curl" -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON \
+    -DCMAKE_FIND_ROOT_PATH="$sidlibs;$curl" -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON \
     -DZLIB_USE_STATIC_LIBS=ON -DCMAKE_EXE_LINKER_FLAGS=-static \
     -DNEWSWATCH_TESTS=ON ${NEWSWATCH_CMAKE_ARGS:-} >/dev/null
 cmake --build "$out" -j "$jobs"

@@ -1,68 +1,52 @@
 #include "itemurl.h"
 
+#include <string>
+
+// ada's C interface, whose header does not say so itself.
+extern "C" {
+#include <ada_c.h>
+}
+
 #include "handles.h"
 
 namespace {
 
-// Percent-encodes what may not stand in an address as it is: blanks,
-// controls, non-ASCII bytes and a few marks.
-std::string escaped(std::string_view text)
+using adaurlptr = std::unique_ptr<void, freewith<ada_free>>;
+
+std::string_view view(ada_string s)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`' ||
-            c == '{' || c == '}') {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
+    return {s.data, s.length};
 }
 
-// What a browser does to an href before it parses it: drop leading and
-// trailing blanks and controls and every tab and line break, and
-// percent-encode the rest.
-std::string cleanlink(std::string_view link)
+// What the opener may be handed: an address of printable ASCII, as a
+// resolved address always is (non-ASCII text percent-encoded, host names in
+// their ASCII form).
+bool printable(std::string_view address)
 {
-    auto droppable = [](unsigned char c) { return c <= 0x20; };
-    while (!link.empty() && droppable(link.front()))
-        link.remove_prefix(1);
-    while (!link.empty() && droppable(link.back()))
-        link.remove_suffix(1);
-
-    std::string kept;
-    for (char c : link)
-        if (c != '\t' && c != '\n' && c != '\r')
-            kept += c;
-    return escaped(kept);
+    for (unsigned char c : address)
+        if (c <= 0x20 || c >= 0x7F)
+            return false;
+    return true;
 }
 
 }  // namespace
 
-std::string itemurl(std::string_view root, std::string_view link)
+// ada parses by the URL Standard, the rules browsers follow: blanks and
+// controls around a link and tabs and line breaks inside it dropped,
+// backslashes read as slashes in http and https addresses, "http:/a" and
+// "http:a" taken relative to a base of the same scheme, hosts lower-cased
+// and given in their ASCII form, and whatever may not stand in an address
+// percent-encoded.
+std::string itemurl(std::string_view base, std::string_view link)
 {
-    curlurlptr url(curl_url());
-    if (!url)
+    adaurlptr url(ada_parse_with_base(link.data(), link.size(), base.data(), base.size()));
+    if (!url || !ada_is_valid(url.get()))
         return "";
-    if (curl_url_set(url.get(), CURLUPART_URL, std::string(root).c_str(), 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_URL, cleanlink(link).c_str(), 0) != CURLUE_OK)
+    std::string_view scheme = view(ada_get_protocol(url.get()));
+    if (scheme != "http:" && scheme != "https:")
         return "";
-
-    char *part = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_SCHEME, &part, 0) != CURLUE_OK)
+    std::string_view href = view(ada_get_href(url.get()));
+    if (!printable(href))
         return "";
-    curlstrptr scheme(part);
-    if (std::string_view(scheme.get()) != "http" && std::string_view(scheme.get()) != "https")
-        return "";
-    if (curl_url_get(url.get(), CURLUPART_URL, &part, 0) != CURLUE_OK)
-        return "";
-    curlstrptr resolved(part);
-    // libcurl hands the host name back percent-decoded, raw bytes and all;
-    // a browser decodes it again, so encoding it keeps the same address for
-    // the browser and plain ASCII for the opener.
-    return escaped(resolved.get());
+    return std::string(href);
 }

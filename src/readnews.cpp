@@ -4,6 +4,7 @@
 #include <string>
 
 #include "basehref.h"
+#include "browsertree.h"
 #include "config.h"
 #include "handles.h"
 #include "parsepage.h"
@@ -123,6 +124,7 @@ newslist readnews(std::string_view page)
         bounded(page);
     }
     xmldocptr doc = parsepage(page);
+    mendtree(doc.get());
     // The parser holds its own copy of the text from here on.
     std::string().swap(text);
 

@@ -26,11 +26,27 @@ TEST(itemurl, resolvesLinksAsABrowserDoes)
         {"/a?q=新 闻", root + "/a?q=%E6%96%B0%20%E9%97%BB"},
         {"  /a.html \n", root + "/a.html"},
         {"/a\n/b.html", root + "/a/b.html"},
-        {"https://例子.com/x", "https://%E4%BE%8B%E5%AD%90.com/x"},
-        {"https://%E4%BE%8B.com/", "https://%E4%BE%8B.com/"},
-        // a host that decodes to bytes no address may hold raw
-        {"https://\x8B\x8B.example.org/a.html", "https://%8B%8B.example.org/a.html"},
-        {"https://a%7Fb%C2%9B.com/", "https://a%7Fb%C2%9B.com/"},
+        {"#top", root + "/#top"},
+        {"../../x.html", root + "/x.html"},
+        {"/a/./b/../c.html", root + "/a/c.html"},
+        // host names in their ASCII form, lower case, default ports dropped
+        {"https://例子.com/x", "https://xn--fsqu00a.com/x"},
+        {"https://%E4%BE%8B.com/", "https://xn--fsq.com/"},
+        {"HTTP://WWW.Example.COM/A", "http://www.example.com/A"},
+        {"//CDN.example.org", "http://cdn.example.org/"},
+        {"http://www.example.com:80/x", root + "/x"},
+        {"http://127.1/", "http://127.0.0.1/"},
+        // backslashes, as sites written on Windows have them, are slashes
+        {"\\n\\101.html", root + "/n/101.html"},
+        {"\\\\host\\x", "http://host/x"},
+        // a scheme of the page's own and no slashes: relative to the page
+        {"http:/n/102.html", root + "/n/102.html"},
+        {"http:n/102.html", root + "/n/102.html"},
+        {"https:www.example.cn/x", "https://www.example.cn/x"},
+        // hosts no browser goes to
+        {"https://\x8B\x8B.example.org/a.html", ""},
+        {"https://a%7Fb%C2%9B.com/", ""},
+        {"http://a b/", ""},
         // nothing but http and https is opened
         {"javascript:alert(1)", ""},
         {"JavaScript:alert(1)", ""},
@@ -42,6 +58,23 @@ TEST(itemurl, resolvesLinksAsABrowserDoes)
     };
     for (const auto &c : cases)
         EXPECT_EQ(itemurl(root, c.link), c.address) << "link: " << c.link;
+}
+
+TEST(itemurl, resolvesAgainstTheBaseGiven)
+{
+    struct {
+        const char *base;
+        const char *link;
+        const char *address;
+    } cases[] = {
+        {"http://www.example.com/news/list.html", "2.html", "http://www.example.com/news/2.html"},
+        {"http://www.example.com/news/", "http:3.html", "http://www.example.com/news/3.html"},
+        // another scheme than the base's: the rest is the host
+        {"https://www.example.com/news/", "http:www.example.org/4", "http://www.example.org/4"},
+        {"not a base", "/x.html", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(itemurl(c.base, c.link), c.address) << "base: " << c.base << ", link: " << c.link;
 }
 
 TEST(itemurl, keepsThePortOfTheRoot)

@@ -94,7 +94,22 @@ httpserver::httpserver(int port, std::vector<reply> script)
 {
 }
 
-httpserver::httpserver(int port, replyfor replies) : replies_(std::move(replies))
+httpserver::httpserver(int port, replyfor replies)
+    : httpserver(port, [replies = std::move(replies)](size_t n, const std::string &) {
+          return replies(n);
+      })
+{
+}
+
+httpserver::httpserver(int port, replyto replies)
+    : httpserver(port, [replies = std::move(replies)](size_t, const std::string &head) {
+          return replies(head);
+      })
+{
+}
+
+httpserver::httpserver(int port, std::function<reply(size_t, const std::string &)> replies)
+    : replies_(std::move(replies))
 {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0)
@@ -164,7 +179,7 @@ void httpserver::answer(int fd)
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back({head.substr(0, head.find("\r\n\r\n") + 2),
                              std::chrono::steady_clock::now()});
-        r = replies_(next_++);
+        r = replies_(next_++, requests_.back().head);
     }
     auto pause = [this](int ms) {
         for (int waited = 0; waited < ms && !stop_; waited += 10)

@@ -42,11 +42,15 @@ bool listening(int port);
 // The reply to the n-th connection, counting from 0. It is called on the
 // server's thread while the client waits for its answer.
 using replyfor = std::function<reply(size_t n)>;
+// The reply to a request, from its request line and headers (for a server
+// of several pages, told apart by their paths).
+using replyto = std::function<reply(const std::string &head)>;
 
 class httpserver {
 public:
     httpserver(int port, std::vector<reply> script);
     httpserver(int port, replyfor replies);
+    httpserver(int port, replyto replies);
     ~httpserver();
     httpserver(const httpserver &) = delete;
     httpserver &operator=(const httpserver &) = delete;
@@ -54,11 +58,12 @@ public:
     std::vector<request> requests();
 
 private:
+    httpserver(int port, std::function<reply(size_t n, const std::string &head)> replies);
     void serve();
     void answer(int fd);
 
     int listener_ = -1;
-    replyfor replies_;
+    std::function<reply(size_t n, const std::string &head)> replies_;
     size_t next_ = 0;
     std::vector<request> requests_;
     std::mutex mutex_;

@@ -1,0 +1,159 @@
+#include "browsertree.h"
+
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+bool named(const xmlNode *node, std::initializer_list<std::string_view> names)
+{
+    if (node->type != XML_ELEMENT_NODE || node->ns)
+        return false;
+    std::string_view name = reinterpret_cast<const char *>(node->name);
+    for (std::string_view n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
+bool hiddenfromdocument(const xmlNode *node)
+{
+    return named(node, {"template", "noscript"});
+}
+
+bool tablepart(const xmlNode *node)
+{
+    return named(node, {"caption", "colgroup", "col", "tbody", "thead", "tfoot", "tr", "td", "th"});
+}
+
+// The elements that keep an li start tag from closing an li they are in: the
+// HTML standard's "special" elements but address, div and p. The formatting
+// elements are added: those a browser closes there but opens again around
+// whatever follows until their end tag, so that the items after them are out
+// of the column's reach in the browser's tree too, as they are in libxml2's.
+// The a element needs no such entry: the a start tag of the next item ends it.
+// In byte order, for a binary search.
+constexpr std::string_view keeplisopen[] = {
+    "applet", "area", "article", "aside", "b", "base", "basefont", "bgsound", "big",
+    "blockquote", "body", "br", "button", "caption", "center", "code", "col", "colgroup", "dd",
+    "details", "dir", "dl", "dt", "em", "embed", "fieldset", "figcaption", "figure", "font",
+    "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head", "header",
+    "hgroup", "hr", "html", "i", "iframe", "img", "input", "keygen", "link", "listing", "main",
+    "marquee", "menu", "meta", "nav", "nobr", "noembed", "noframes", "noscript", "object", "ol",
+    "param", "plaintext", "pre", "s", "script", "search", "section", "select", "small", "source",
+    "strike", "strong", "style", "summary", "table", "tbody", "td", "template", "textarea",
+    "tfoot", "th", "thead", "title", "tr", "track", "tt", "u", "ul", "wbr", "xmp"};
+
+bool keepsliopen(const xmlNode *node)
+{
+    return node->type == XML_ELEMENT_NODE && !node->ns &&
+           std::binary_search(std::begin(keeplisopen), std::end(keeplisopen),
+                              std::string_view(reinterpret_cast<const char *>(node->name)));
+}
+
+// The li that a browser closes on reaching the start tag of an element in
+// this one: the nearest li the element is, or is in, where only elements
+// that let an li start tag close it stand between; none otherwise. Worked
+// out once per element, from its parent's, and kept in the element's
+// _private field, which libxml2 leaves to the program.
+xmlNode *closedby(const xmlNode *element)
+{
+    return element->parent && element->parent->type == XML_ELEMENT_NODE
+               ? static_cast<xmlNode *>(element->parent->_private)
+               : nullptr;
+}
+
+// Moves the li, and with it everything that follows its start inside the li
+// it is in (its next siblings, then those of its parent, and so on up),
+// out to follow that li, in their order, as a browser closes the elements
+// around it on reaching the li (a span or an a left unclosed in the item
+// before). Each node moves once.
+void closebefore(xmlNode *li, xmlNode *open)
+{
+    xmlNode *after = open;
+    xmlNode *from = li;
+    for (;;) {
+        xmlNode *parent = from->parent;
+        for (xmlNode *node = from; node;) {
+            xmlNode *next = node->next;
+            xmlUnlinkNode(node);
+            // A text is merged into a text beside it, and then freed.
+            after = xmlAddNextSibling(after, node);
+            if (!after) {
+                xmlFreeNode(node);
+                throw std::runtime_error("read page: cannot move an item out of the one before");
+            }
+            node = next;
+        }
+        if (parent == open)
+            return;
+        from = parent->next;
+        while (!from && parent->parent != open) {
+            parent = parent->parent;
+            from = parent->next;
+        }
+        if (!from)
+            return;
+    }
+}
+
+}  // namespace
+
+// One walk through the tree by its sibling and parent links (so that however
+// deep a page nests it needs no stack), counting the tables it is inside: a
+// table counts from when the walk enters it until it has left its last child.
+// An li moved out of the elements around it is walked where it now is; they
+// are no tables.
+void mendtree(xmlDoc *doc)
+{
+    xmlNode *top = reinterpret_cast<xmlNode *>(doc);
+    xmlNode *node = doc->children;
+    int tables = 0;
+    while (node) {
+        if (node->type == XML_ELEMENT_NODE) {
+            xmlNode *open = closedby(node);
+            if (open && named(node, {"li"}))
+                closebefore(node, open);
+            node->_private = named(node, {"li"}) ? node : keepsliopen(node) ? nullptr : open;
+        }
+        if (hiddenfromdocument(node) || (tables == 0 && tablepart(node))) {
+            xmlNode *gone = node;
+            if (tablepart(gone)) {
+                // Its children take its place, in their order; the walk goes
+                // on with them.
+                while (xmlNode *child = gone->last) {
+                    xmlUnlinkNode(child);
+                    xmlAddNextSibling(gone, child);
+                }
+            }
+            xmlNode *next = gone->next;
+            xmlNode *parent = gone->parent;
+            xmlUnlinkNode(gone);
+            xmlFreeNode(gone);
+            if (next) {
+                node = next;
+                continue;
+            }
+            node = parent;  // whose last child that was: the walk leaves it
+            if (node == top)
+                break;
+            if (named(node, {"table"}))
+                --tables;
+        } else if (node->children) {
+            if (named(node, {"table"}))
+                ++tables;
+            node = node->children;
+            continue;
+        }
+        while (node != top && !node->next) {
+            node = node->parent;
+            if (named(node, {"table"}))
+                --tables;
+        }
+        if (node == top)
+            break;
+        node = node->next;
+    }
+}
