@@ -55,7 +55,10 @@ const std::map<std::string, std::string> knowndifferences = {
 
 // An item as the browser reads it: its link "" where following it leads
 // nowhere the watcher opens.
-using browseritem = newsitem;
+struct browseritem {
+    std::string title;
+    std::optional<std::string> titletime, url;
+};
 
 std::vector<std::string> pagenames()
 {
