@@ -4,7 +4,7 @@
 # through sudo.
 set -eu
 
-need="g++ cmake make pkg-config libxml2-dev libcurl4-openssl-dev ca-certificates zlib1g-dev libgtest-dev python3 openssl $*"
+need="g++ cmake make pkg-config libxml2-dev libcurl4-openssl-dev libssl-dev ca-certificates zlib1g-dev libgtest-dev python3 openssl $*"
 
 missing=""
 for p in $need; do

@@ -629,9 +629,9 @@ TEST(watcher, showsEachAnnouncementOnOneLine)
         {"NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR",
          item("高职\xC2\x85" "一\xE2\x80\xA8" "二", "2026-12-01\xE2\x80\xA9", "/1"),
          "2026-12-01   高职 一 二\n\n"},
-        // (&#x85; is not NEL: HTML reads the number as windows-1252's, "…".)
-        {"the same from character references",
-         item("高职&#x2028;一&#8233;二&#x2029;", "2026-12-01", "/1"),
+        // (&#x85; is not NEL: a browser reads it as windows-1252's 0x85, …)
+        {"LINE and PARAGRAPH SEPARATOR, CR LF, from character references",
+         item("高职&#x2028;一&#8233;二&#13;&#10;", "2026-12-01", "/1"),
          "2026-12-01  高职 一 二 \n\n"},
         {"tabs and blanks as the page has them",
          item("高职\t 一", "\t2026-12-01 ", "/1"), "\t2026-12-01   高职\t 一\n\n"},
