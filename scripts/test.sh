@@ -10,11 +10,13 @@
 #   scripts/test.sh          everything above
 #   scripts/test.sh plain    only the first build and its tests
 #
-# Fuzzing and the Windows cross-build run beside the two native builds and
-# their tests, whose output is shown as it comes; theirs is shown after.
-# Much of each side is waiting (on the watchers that the tests run, on the
-# fuzz targets, which use one core each) while the other builds. The tests
-# under wine come last: they serve on the same loopback port as the others.
+# The Windows cross-build runs beside the two native builds and their tests,
+# whose output is shown as it comes; its own is shown after. Much of the
+# native side is waiting on the watchers that the tests run, while the
+# cross-build keeps the cores busy. Fuzzing comes after both, so that the
+# fuzz targets have the cores that a build would take from them, and the
+# tests under wine come last: they serve on the same loopback port as the
+# native tests.
 set -eu
 cd "$(dirname "$0")/.."
 case ${1:-} in
@@ -45,11 +47,10 @@ variant() {
 if [ "$variants" != plain ]; then
     beside=$(mktemp)
     trap 'rm -f "$beside"' EXIT
-    echo "== fuzzing, then the Windows cross-build, beside the native builds (shown after them)" >&2
+    echo "== the Windows cross-build, beside the native builds (shown after them)" >&2
     # A job started with & ignores Ctrl-C; env gives it back, so that Ctrl-C
     # ends both sides.
-    env --default-signal=INT sh -c 'scripts/fuzz.sh 60 && scripts/windows.sh build' \
-        >"$beside" 2>&1 &
+    env --default-signal=INT scripts/windows.sh build >"$beside" 2>&1 &
     besidepid=$!
 fi
 
@@ -61,16 +62,17 @@ done
 
 besidestatus=0
 wait "$besidepid" || besidestatus=$?
-echo "== fuzzing and the Windows cross-build" >&2
+echo "== the Windows cross-build" >&2
 cat "$beside"
 if [ "$status" -ne 0 ]; then
     echo "test: the native builds or their tests failed" >&2
 fi
 if [ "$besidestatus" -ne 0 ]; then
-    echo "test: fuzzing or the Windows cross-build failed" >&2
+    echo "test: the Windows cross-build failed" >&2
 fi
 if [ "$status" -ne 0 ] || [ "$besidestatus" -ne 0 ]; then
     exit 1
 fi
+scripts/fuzz.sh 60
 # Builds nothing more, and runs the tests under wine.
 scripts/windows.sh

@@ -21,13 +21,18 @@ else
     dir=build-sample
     # A short wait, so that the sample site's new items show up quickly.
     set -- -DNEWSWATCH_EDUURL="$site" -DNEWSWATCH_WAIT=10
-    python3 scripts/samplesite.py $port &
-    samplesite=$!
-    trap 'kill $samplesite 2>/dev/null' EXIT INT TERM
-    sleep 1
 fi
 
 cmake -S . -B "$dir" "$@" >/dev/null
 cmake --build "$dir" -j "$jobs" >/dev/null
+# The sample site starts once the watcher is built, so that the item it
+# puts up 15 seconds later comes after the watcher's first pass and is
+# announced on a later one.
+if [ -n "${port:-}" ]; then
+    python3 scripts/samplesite.py "$port" &
+    samplesite=$!
+    trap 'kill $samplesite 2>/dev/null' EXIT INT TERM
+    sleep 1
+fi
 echo "newswatch: watching $site (Ctrl-C to stop)" >&2
 "$dir/newswatch"

@@ -32,8 +32,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/newswatch.rc.in ${CMAKE_BINARY_DIR}/new
 # names the EDUURL, KEYWORDS and WAIT the watcher was built with. TARGET
 # itself keeps them, beside the build: the stripped exe's code and data lie
 # at the same addresses, so an address from a crash report resolves against
-# it (x86_64-w64-mingw32-addr2line -e TARGET.exe ADDRESS). Visual Studio
-# keeps its symbols in a .pdb of their own, and has no strip to run.
+# it (x86_64-w64-mingw32-addr2line -e TARGET.exe ADDRESS). MSVC has no
+# strip, and needs none: it never writes debug information into an .exe.
 function(newswatch_windowszip target zip eduurl wait keywords)
   set(package ${CMAKE_CURRENT_BINARY_DIR}/${target}-package)
 
