@@ -31,6 +31,11 @@ case $toolchain in
 *) target=$(basename "$toolchain" .cmake) ;;
 esac
 apt=$deps/apt
+# One run at a time in a folder: the builds of a test run (the native ones and
+# the Windows cross-build beside them) share its apt lists and sources.
+mkdir -p "$deps"
+exec 9>"$deps/lock"
+flock 9
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # The private apt set-up: Debian's archive as this machine's sources name it,

@@ -24,7 +24,10 @@ case ${1:-} in
 plain) variants=plain ;;
 *) echo "usage: scripts/test.sh [plain]" >&2; exit 2 ;;
 esac
-scripts/deps.sh libbenchmark-dev chromium
+# What every build here needs, installed before the Windows cross-build starts
+# beside them with apt-get of its own: libxml2 and ada's source builds
+# (scripts/sidlibs.sh) need dpkg-dev and the archive's keyring.
+scripts/deps.sh libbenchmark-dev chromium dpkg-dev debian-archive-keyring
 
 jobs=$(nproc 2>/dev/null || echo 2)
 

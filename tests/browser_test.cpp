@@ -153,6 +153,7 @@ std::string runbrowser(const std::string &driverurl, const tempdir &dir)
     std::vector<std::string> args = {
         CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
         "--no-first-run", "--disable-background-networking", "--disable-component-update",
+        "--disable-dev-shm-usage",
         "--disable-sync", "--user-data-dir=" + dir.path() + "/profile",
         "--virtual-time-budget=10000", "--dump-dom", driverurl};
     std::string outfile = dir.path() + "/dom";
