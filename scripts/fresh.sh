@@ -96,6 +96,11 @@ trap 'exit 129' HUP
 
 $sudo tar -C "$root" -xpf "$base"
 $sudo cp /etc/resolv.conf /etc/hosts "$root/etc/"
+# The archive is this machine's, and so is what its apt is told about the
+# archive's dates: a mirror that serves an older snapshot of the archive
+# needs its Release files' dates left unchecked here and there alike.
+apt-config dump | grep -E '^Acquire::Check-(Valid-Until|Date) ' |
+    $sudo tee "$root/etc/apt/apt.conf.d/99newswatch-archive-dates" >/dev/null || true
 $sudo mount -t proc proc "$root/proc"
 $sudo mount --bind /dev "$root/dev"
 $sudo mount --bind /dev/pts "$root/dev/pts"

@@ -5,7 +5,8 @@
 
 #include <libxml/tree.h>
 
-// The href of the document's first <base> element that has one, as the page
-// gives it; none if no <base> has an href. A <base> with only a target, say,
-// is passed over, as a browser passes it over.
-std::optional<std::string> basehref(xmlDoc *doc);
+// The href of a <base> element, as the page gives it; none if the node is
+// not a <base> element or has no href. The page's links resolve against the
+// first <base> that has one: a <base> with only a target, say, is passed
+// over, as a browser passes it over.
+std::optional<std::string> basehref(const xmlNode *node);

@@ -50,6 +50,36 @@ bool admit(void *parser, unsigned long n, bool text = false)
     return true;
 }
 
+// libxml2 2.11 and later build at most 2048 levels of elements, with
+// XML_PARSE_HUGE, and stop the parse past them; a browser shows every level.
+// The parser applies that limit only where it grows its stack of open
+// elements: grown here first, by doubling, before each element that would
+// fill it, the parser never grows it and reads every level. (The node bound
+// caps the depth, and so the stack.)
+bool roomforone(htmlParserCtxtPtr parser)
+{
+#if LIBXML_VERSION >= 21100
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+    if (parser->nodeNr < parser->nodeMax)
+        return true;
+    int size = std::max(2 * parser->nodeMax, 64);
+    auto *stack = static_cast<xmlNodePtr *>(xmlRealloc(parser->nodeTab, size * sizeof(xmlNodePtr)));
+    if (!stack)
+        return false;
+    parser->nodeTab = stack;
+    parser->nodeMax = size;
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+#else
+    (void)parser;
+#endif
+    return true;
+}
+
 void startelement(void *parser, const xmlChar *name, const xmlChar **atts)
 {
     // The tree adds each attribute at the end of the element's list, which
@@ -62,8 +92,13 @@ void startelement(void *parser, const xmlChar *name, const xmlChar **atts)
         xmlStopParser(static_cast<htmlParserCtxtPtr>(parser));
         return;
     }
-    if (admit(parser, n) && budgetof(parser).build.startElement)
-        budgetof(parser).build.startElement(parser, name, atts);
+    if (!admit(parser, n) || !budgetof(parser).build.startElement)
+        return;
+    if (!roomforone(static_cast<htmlParserCtxtPtr>(parser))) {
+        xmlStopParser(static_cast<htmlParserCtxtPtr>(parser));  // out of memory: said below
+        return;
+    }
+    budgetof(parser).build.startElement(parser, name, atts);
 }
 
 void endelement(void *parser, const xmlChar *name)
@@ -102,35 +137,6 @@ void instruction(void *parser, const xmlChar *target, const xmlChar *data)
 {
     if (admit(parser, 1) && budgetof(parser).build.processingInstruction)
         budgetof(parser).build.processingInstruction(parser, target, data);
-}
-
-// libxml2 2.11 and later build at most 2048 levels of elements, with
-// XML_PARSE_HUGE, and stop the parse past them; a browser shows every level.
-// The parser applies that limit only where it grows its stack of open
-// elements: made at once as deep as the page can nest (every element takes
-// three bytes at least, and the node bound caps them), it never grows.
-void deepstack(htmlParserCtxtPtr parser, size_t pagesize)
-{
-#if LIBXML_VERSION >= 21100
-    size_t depth = std::min<size_t>(pagesize / 3 + 16, maxnodes + 1);
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-    if (parser->nodeMax >= 0 && size_t(parser->nodeMax) >= depth)
-        return;
-    auto *stack = static_cast<xmlNodePtr *>(xmlRealloc(parser->nodeTab, depth * sizeof(xmlNodePtr)));
-    if (!stack)
-        throw std::runtime_error("read page: out of memory");
-    parser->nodeTab = stack;
-    parser->nodeMax = int(depth);
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-#else
-    (void)parser;
-    (void)pagesize;
-#endif
 }
 
 bool stopped(htmlParserCtxtPtr parser)
@@ -175,7 +181,6 @@ xmldocptr parsepage(std::string_view page)
     sax->cdataBlock = cdata;
     sax->comment = comment;
     sax->processingInstruction = instruction;
-    deepstack(parser.get(), page.size());
 
     xmldocptr doc(htmlCtxtReadMemory(parser.get(), page.data(), int(page.size()), nullptr,
                                      "UTF-8",

@@ -128,17 +128,18 @@ newslist readnews(std::string_view page)
     // The parser holds its own copy of the text from here on.
     std::string().swap(text);
 
-    // Every item of every column, in document order, each once: a walk over
-    // the whole tree by the sibling and parent links, so that it needs no
-    // stack however deep the page nests, and costs next to nothing beside
-    // the parse.
+    // Every item of every column, in document order, each once, and the
+    // page's first <base> that has an href: one walk over the whole tree by
+    // the sibling and parent links, so that it needs no stack however deep
+    // the page nests, and costs next to nothing beside the parse.
     newslist news;
-    news.base = basehref(doc.get());
     xmlNode *top = reinterpret_cast<xmlNode *>(doc.get());
     xmlNode *node = doc->children;
     while (node) {
         if (iselement(node, itemname) && iscolumn(node->parent))
             readitem(node, news);
+        else if (!news.base)
+            news.base = basehref(node);
         if (node->type == XML_ELEMENT_NODE && node->children) {
             node = node->children;
             continue;
