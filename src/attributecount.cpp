@@ -1,31 +1,8 @@
 #include "attributecount.h"
 
+#include "markuptext.h"
+
 namespace {
-
-bool isblank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
-
-bool isletter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool samename(std::string_view s, size_t at, std::string_view name)
-{
-    if (s.size() - at < name.size())
-        return false;
-    for (size_t k = 0; k < name.size(); ++k)
-        if (lower(s[at + k]) != name[k])
-            return false;
-    return true;
-}
 
 // Reads the attributes of a start tag from s[i], just past its name, to its
 // end; returns how many there are.
@@ -33,26 +10,26 @@ size_t attributes(std::string_view s, size_t &i)
 {
     size_t count = 0;
     for (;;) {
-        while (i < s.size() && (isblank(s[i]) || s[i] == '/'))
+        while (i < s.size() && (ishtmlspace(s[i]) || s[i] == '/'))
             ++i;
         if (i >= s.size() || s[i] == '>')
             return count;
         ++count;
         ++i;  // the name's first character may be anything, '=' too
-        while (i < s.size() && !isblank(s[i]) && s[i] != '/' && s[i] != '>' && s[i] != '=')
+        while (i < s.size() && !ishtmlspace(s[i]) && s[i] != '/' && s[i] != '>' && s[i] != '=')
             ++i;
-        while (i < s.size() && isblank(s[i]))
+        while (i < s.size() && ishtmlspace(s[i]))
             ++i;
         if (i >= s.size() || s[i] != '=')
             continue;
         ++i;
-        while (i < s.size() && isblank(s[i]))
+        while (i < s.size() && ishtmlspace(s[i]))
             ++i;
         if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
             size_t end = s.find(s[i], i + 1);
             i = end == s.npos ? s.size() : end + 1;
         } else {
-            while (i < s.size() && !isblank(s[i]) && s[i] != '>')
+            while (i < s.size() && !ishtmlspace(s[i]) && s[i] != '>')
                 ++i;
         }
     }
@@ -62,7 +39,7 @@ size_t attributes(std::string_view s, size_t &i)
 void skiptext(std::string_view s, size_t &i, std::string_view name)
 {
     for (i = s.find("</", i); i != s.npos; i = s.find("</", i + 2))
-        if (samename(s, i + 2, name))
+        if (nocaseat(s, i + 2, name))
             return;
     i = s.size();
 }
@@ -79,14 +56,14 @@ std::size_t mostattributes(std::string_view s)
             i = end == s.npos ? s.size() : end + 3;
             continue;
         }
-        if (i >= s.size() || !isletter(s[i]))
+        if (i >= s.size() || !isasciiletter(s[i]))
             continue;
         size_t name = i;
-        while (i < s.size() && !isblank(s[i]) && s[i] != '/' && s[i] != '>')
+        while (i < s.size() && !ishtmlspace(s[i]) && s[i] != '/' && s[i] != '>')
             ++i;
         std::string_view rawtext;
         for (std::string_view raw : {"script", "style"})
-            if (i - name == raw.size() && samename(s, name, raw))
+            if (i - name == raw.size() && nocaseat(s, name, raw))
                 rawtext = raw;
         size_t count = attributes(s, i);
         if (count > most)

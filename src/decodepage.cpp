@@ -3,36 +3,17 @@
 #include <optional>
 
 #include "encodinglabel.h"
+#include "markuptext.h"
 #include "toutf8.h"
 #include "utf8.h"
 
 namespace {
 
-bool isspace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool startswithnocase(std::string_view s, size_t at, std::string_view prefix)
-{
-    if (s.size() - at < prefix.size())
-        return false;
-    for (size_t k = 0; k < prefix.size(); ++k)
-        if (lower(s[at + k]) != prefix[k])
-            return false;
-    return true;
-}
-
 std::string_view trim(std::string_view s)
 {
-    while (!s.empty() && isspace(s.front()))
+    while (!s.empty() && ishtmlspace(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && isspace(s.back()))
+    while (!s.empty() && ishtmlspace(s.back()))
         s.remove_suffix(1);
     return s;
 }
@@ -77,7 +58,7 @@ bool nextattribute(std::string_view s, size_t &i, std::string &name, std::string
 {
     name.clear();
     value.clear();
-    while (i < s.size() && (isspace(s[i]) || s[i] == '/'))
+    while (i < s.size() && (ishtmlspace(s[i]) || s[i] == '/'))
         ++i;
     if (i >= s.size() || s[i] == '>')
         return false;
@@ -89,8 +70,8 @@ bool nextattribute(std::string_view s, size_t &i, std::string &name, std::string
             ++i;
             break;
         }
-        if (isspace(c)) {
-            while (i < s.size() && isspace(s[i]))
+        if (ishtmlspace(c)) {
+            while (i < s.size() && ishtmlspace(s[i]))
                 ++i;
             if (i >= s.size() || s[i] != '=')
                 return i < s.size();
@@ -99,9 +80,9 @@ bool nextattribute(std::string_view s, size_t &i, std::string &name, std::string
         }
         if (c == '/' || c == '>')
             return true;
-        name += lower(c);
+        name += asciilower(c);
     }
-    while (i < s.size() && isspace(s[i]))
+    while (i < s.size() && ishtmlspace(s[i]))
         ++i;
     if (i >= s.size())
         return false;
@@ -112,16 +93,16 @@ bool nextattribute(std::string_view s, size_t &i, std::string &name, std::string
                 ++i;
                 return true;
             }
-            value += lower(s[i]);
+            value += asciilower(s[i]);
         }
         return false;
     }
     if (s[i] == '>')
         return true;
     for (; i < s.size(); ++i) {
-        if (isspace(s[i]) || s[i] == '>')
+        if (ishtmlspace(s[i]) || s[i] == '>')
             return true;
-        value += lower(s[i]);
+        value += asciilower(s[i]);
     }
     return false;
 }
@@ -135,13 +116,13 @@ std::string charsetincontent(std::string_view s)
         if (at == s.npos)
             return "";
         i = at + 7;
-        while (i < s.size() && isspace(s[i]))
+        while (i < s.size() && ishtmlspace(s[i]))
             ++i;
         if (i < s.size() && s[i] == '=')
             break;
     }
     ++i;
-    while (i < s.size() && isspace(s[i]))
+    while (i < s.size() && ishtmlspace(s[i]))
         ++i;
     if (i >= s.size())
         return "";
@@ -150,7 +131,7 @@ std::string charsetincontent(std::string_view s)
         return end == s.npos ? "" : std::string(s.substr(i + 1, end - i - 1));
     }
     size_t end = i;
-    while (end < s.size() && !isspace(s[end]) && s[end] != ';')
+    while (end < s.size() && !ishtmlspace(s[end]) && s[end] != ';')
         ++end;
     return std::string(s.substr(i, end - i));
 }
@@ -187,11 +168,6 @@ std::string metaencoding(std::string_view s, size_t &i)
     return encoding;
 }
 
-bool isletter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 }  // namespace
 
 std::string charsetparam(std::string_view contenttype)
@@ -205,7 +181,7 @@ std::string charsetparam(std::string_view contenttype)
         if (eq == param.npos)
             continue;
         std::string_view key = trim(param.substr(0, eq));
-        if (key.size() != 7 || !startswithnocase(key, 0, "charset"))
+        if (key.size() != 7 || !nocaseat(key, 0, "charset"))
             continue;
         std::string_view value = trim(param.substr(eq + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -225,16 +201,16 @@ std::string metacharset(std::string_view s)
             if (end == s.npos)
                 return "";
             i = end + 3;
-        } else if (startswithnocase(s, i, "<meta") && i + 5 < s.size() &&
-                   (isspace(s[i + 5]) || s[i + 5] == '/')) {
+        } else if (nocaseat(s, i, "<meta") && i + 5 < s.size() &&
+                   (ishtmlspace(s[i + 5]) || s[i + 5] == '/')) {
             i += 5;
             std::string encoding = metaencoding(s, i);
             if (!encoding.empty())
                 return encoding;
         } else if (s[i] == '<' && i + 1 < s.size() &&
-                   (isletter(s[i + 1]) ||
-                    (s[i + 1] == '/' && i + 2 < s.size() && isletter(s[i + 2])))) {
-            while (i < s.size() && !isspace(s[i]) && s[i] != '>')
+                   (isasciiletter(s[i + 1]) ||
+                    (s[i + 1] == '/' && i + 2 < s.size() && isasciiletter(s[i + 2])))) {
+            while (i < s.size() && !ishtmlspace(s[i]) && s[i] != '>')
                 ++i;
             std::string name, value;
             while (nextattribute(s, i, name, value)) {
