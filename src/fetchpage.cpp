@@ -8,6 +8,7 @@
 #include "config.h"
 #include "decodepage.h"
 #include "handles.h"
+#include "markuptext.h"
 
 namespace {
 
@@ -31,20 +32,6 @@ struct transfer {
 bool redirectstatus(long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-bool startsnocase(std::string_view line, std::string_view prefix)
-{
-    if (line.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = line[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
 }
 
 // The value of a header line, without the blanks around it.
@@ -82,16 +69,16 @@ size_t seeheader(char *data, size_t size, size_t count, void *into)
     transfer &t = *static_cast<transfer *>(into);
     size_t n = size * count;
     std::string_view line(data, n);
-    if (startsnocase(line, "http/")) {
+    if (nocaseat(line, 0, "http/")) {
         t.location.reset();  // the status line of another response
         t.longer = false;
-    } else if (startsnocase(line, "location:") && !t.location) {
+    } else if (nocaseat(line, 0, "location:") && !t.location) {
         try {
             t.location = std::string(headervalue(line, 9));
         } catch (...) {
             return 0;  // out of memory: the fetch fails
         }
-    } else if (startsnocase(line, "content-length:")) {
+    } else if (nocaseat(line, 0, "content-length:")) {
         t.longer = t.longer || pastlimit(headervalue(line, 15));
     } else if (line == "\r\n" || line == "\n") {
         long status = 0;
@@ -238,7 +225,7 @@ fetchedpage fetchpage()
             std::string next = redirecttarget(url, *t.location);
             if (next.empty())
                 fail("a redirect from " + url + " to an address that cannot be read");
-            if (!startsnocase(next, "http://") && !startsnocase(next, "https://"))
+            if (!nocaseat(next, 0, "http://") && !nocaseat(next, 0, "https://"))
                 fail("a redirect to " + next + ", which is not an http or https address");
             if (redirects == maxredirects)
                 fail("more than " + std::to_string(maxredirects) + " redirects");

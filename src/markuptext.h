@@ -1,5 +1,5 @@
-// The few character tests that reading mark-up byte by byte needs, in ASCII
-// as HTML defines them, whatever the C library's locale says.
+// The few character tests that reading mark-up and HTTP headers byte by byte
+// needs, in ASCII as HTML defines them, whatever the C library's locale says.
 #pragma once
 
 #include <cstddef>

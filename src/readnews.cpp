@@ -1,9 +1,9 @@
 #include "readnews.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "basehref.h"
 #include "browsertree.h"
 #include "config.h"
 #include "handles.h"
@@ -50,6 +50,20 @@ bool iscolumn(const xmlNode *node)
         return false;
     xmlAttr *id = attribute(node, "id");
     return id && entry(reinterpret_cast<xmlNode *>(id)) == columnid;
+}
+
+// The href of a <base> element, as the page gives it; none if the node is
+// not a <base> or has no href. The page's links resolve against the first
+// <base> that has one: a <base> with only a target, say, is passed over, as
+// a browser passes it over.
+std::optional<std::string> basehref(const xmlNode *node)
+{
+    if (!iselement(node, "base"))
+        return std::nullopt;
+    xmlAttr *href = attribute(node, "href");
+    if (!href)
+        return std::nullopt;
+    return entry(reinterpret_cast<xmlNode *>(href));
 }
 
 // An item's date: the text of its date elements, in document order. A date
