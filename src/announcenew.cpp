@@ -9,14 +9,6 @@
 
 namespace {
 
-bool matches(const std::string &title)
-{
-    for (std::size_t i = 0; i < keywordcount; ++i)
-        if (title.find(keyword[i]) != std::string::npos)
-            return true;
-    return false;
-}
-
 std::runtime_error missing(const char *what, size_t i, const std::string &title)
 {
     return std::runtime_error("announce: no " + std::string(what) + " for item " +
@@ -25,6 +17,14 @@ std::runtime_error missing(const char *what, size_t i, const std::string &title)
 }
 
 }  // namespace
+
+std::string_view keywordin(std::string_view title)
+{
+    for (std::size_t i = 0; i < keywordcount; ++i)
+        if (title.find(keyword[i]) != std::string_view::npos)
+            return keyword[i];
+    return {};
+}
 
 std::string linkbase(std::string_view page, const std::optional<std::string> &base)
 {
@@ -39,17 +39,20 @@ void announcenew(const newslist &news, std::string_view page, announced &alll)
     for (size_t i = 0; i < news.items.size() && count < maxannouncements; ++i) {
         const newsitem &item = news.items[i];
         const std::string &t = item.title;
-        if (!matches(t) || alll.has(t))
+        if (keywordin(t).empty() || alll.has(t))
             continue;
 
-        if (!item.titletime)
+        // Read only now, for the few items announced: a page cannot make
+        // the watcher copy a long date for each of its items.
+        newsfields fields = fieldsof(news, i);
+        if (!fields.titletime)
             throw missing("date", i, t);
-        writeout(terminaltext(*item.titletime) + "  " + terminaltext(t) + "\n\n");
+        writeout(terminaltext(*fields.titletime) + "  " + terminaltext(t) + "\n\n");
         ++count;
 
-        if (!item.url)
+        if (!fields.url)
             throw missing("link", i, t);
-        std::string address = itemurl(base, *item.url);
+        std::string address = itemurl(base, *fields.url);
         if (!address.empty())
             openbrowser(address);
 

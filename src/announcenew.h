@@ -23,3 +23,7 @@ void announcenew(const newslist &news, std::string_view page, announced &alll);
 // against the page's own address, or that address if the page has no base or
 // its href does not resolve to an http or https address.
 std::string linkbase(std::string_view page, const std::optional<std::string> &base);
+
+// The first keyword, in the order they are tried, that the title holds; ""
+// if it holds none.
+std::string_view keywordin(std::string_view title);

@@ -99,6 +99,27 @@ void closebefore(xmlNode *li, xmlNode *open)
     }
 }
 
+// The href of a <base> element, as the page gives it; none if the node is
+// not a <base> or has no href. The page's links resolve against the first
+// <base> that has one: a <base> with only a target, say, is passed over, as
+// a browser passes it over.
+std::optional<std::string> basehref(const xmlNode *element)
+{
+    if (!named(element, {"base"}))
+        return std::nullopt;
+    for (xmlAttr *a = element->properties; a; a = a->next) {
+        if (a->ns || !xmlStrEqual(a->name, BAD_CAST "href"))
+            continue;
+        xmlChar *value = xmlNodeGetContent(reinterpret_cast<xmlNode *>(a));
+        if (!value)
+            throw std::runtime_error("read page: out of memory");
+        std::string href(reinterpret_cast<const char *>(value));
+        xmlFree(value);
+        return href;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // One walk through the tree by its sibling and parent links (so that however
@@ -106,8 +127,9 @@ void closebefore(xmlNode *li, xmlNode *open)
 // table counts from when the walk enters it until it has left its last child.
 // An li moved out of the elements around it is walked where it now is; they
 // are no tables.
-void mendtree(xmlDoc *doc)
+std::optional<std::string> mendtree(xmlDoc *doc)
 {
+    std::optional<std::string> base;
     xmlNode *top = reinterpret_cast<xmlNode *>(doc);
     xmlNode *node = doc->children;
     int tables = 0;
@@ -117,6 +139,8 @@ void mendtree(xmlDoc *doc)
             if (open && named(node, {"li"}))
                 closebefore(node, open);
             node->_private = named(node, {"li"}) ? node : keepsliopen(node) ? nullptr : open;
+            if (!base && !hiddenfromdocument(node))
+                base = basehref(node);
         }
         if (hiddenfromdocument(node) || (tables == 0 && tablepart(node))) {
             xmlNode *gone = node;
@@ -156,4 +180,5 @@ void mendtree(xmlDoc *doc)
             break;
         node = node->next;
     }
+    return base;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <libxml/tree.h>
 
 // Makes libxml2's tree of a page hold what a browser's holds where the two
@@ -9,4 +12,7 @@
 // any table, whose tags a browser ignores, give way to their content; an li
 // that libxml2 nests in the item before it, inside a span or an a left
 // unclosed there, is moved out to follow that item, as a browser closes it.
-void mendtree(xmlDoc *doc);
+// Returns, from the same walk, the href of the first <base> element of the
+// mended tree that has one, as the page gives it (the page's links resolve
+// against it); none if no <base> has an href.
+std::optional<std::string> mendtree(xmlDoc *doc);

@@ -1,7 +1,8 @@
-// Every fixed value of newswatch, in one place. The three that say what a
-// watcher watches (the site root, the wait and the keywords) come from the
-// CMake settings NEWSWATCH_EDUURL, NEWSWATCH_WAIT and NEWSWATCH_KEYWORDS:
-// change them there, not here. They are declared here and defined, for each
+// Every fixed value of newswatch, in one place. Those that say what a
+// watcher watches (the site root, the wait, the keywords and the layout of
+// the news column) come from the CMake settings NEWSWATCH_EDUURL,
+// NEWSWATCH_WAIT, NEWSWATCH_KEYWORDS, NEWSWATCH_ITEMS, NEWSWATCH_TITLE,
+// NEWSWATCH_DATE and NEWSWATCH_LINK: change them there, not here. They are declared here and defined, for each
 // watcher a build makes, in a small file of its own made from
 // src/settings.cpp.in, so that the rest of the code is compiled once for
 // all of them. Everything below them is the same for every watcher.
@@ -10,7 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
-// The site root: the one address that is fetched, and the base of every link.
+// The site root: the one address that is fetched. Links resolve against the
+// address the fetch ends at, after redirects, or the page's <base>.
 extern const char eduurl[];
 
 // Seconds from the end of one pass to the start of the next.
@@ -20,6 +22,17 @@ extern const unsigned waitseconds;
 // first keywordcount entries of keyword.
 extern const std::string_view keyword[];
 extern const std::size_t keywordcount;
+
+// The layout of the news column, as XPath 1.0. itemsxpath selects one node
+// per news item, over the whole page; the other three are read with each
+// item as the context node. A field is the string value of the first node
+// its expression selects (none if it selects none), or the string, number
+// or boolean it gives, as a string. An item without a title is no item.
+// The defaults: see NEWSWATCH_ITEMS and the others in CMakeLists.txt.
+extern const char itemsxpath[];
+extern const char titlexpath[];
+extern const char datexpath[];
+extern const char linkxpath[];
 
 // The request headers sent with every fetch: a desktop browser's
 // identification, character for character.
@@ -84,21 +97,12 @@ inline constexpr unsigned long maxattributes = 256;
 // bookkeeping, about 190 KiB a day at the ten-minute wait.
 inline constexpr unsigned maxannouncements = 20;
 
-// How the news column is read. The column is every element whose id is
-// columnid; each of its itemname children is one item; each linkname child
-// of an item with a titlename attribute is one entry of the news list, with
-// that link's hrefname attribute and the item's date. The date is all the
-// text inside, as a reader sees it, of the dateposition-th datename child of
-// each dateparent child of the item. Written as XPath over the whole page:
-//   titles  //*[@id="news-left"]/li/a/@title
-//   links   //*[@id="news-left"]/li/a/@href
-//   dates   //*[@id="news-left"]/li/span/span[2]/text()
-// (the date read as the whole text of that span, mark-up inside it included).
-inline constexpr char columnid[] = "news-left";
-inline constexpr char itemname[] = "li";
-inline constexpr char linkname[] = "a";
-inline constexpr char titlename[] = "title";
-inline constexpr char hrefname[] = "href";
-inline constexpr char dateparent[] = "span";
-inline constexpr char datename[] = "span";
-inline constexpr int dateposition = 2;
+// The most operations libxml2's XPath engine may spend on reading one page
+// with the four layout expressions: the items, and the title of each; the
+// date and link of each item announced. The default expressions take about
+// 40 operations an item (8,000 items: 330,000 operations, 20 ms); libxml2
+// counts about 30 million operations a second here, so 100 million is at
+// most about 3 s of a slow layout on a hostile page, where any real page
+// with any sensible layout needs a few million. A page that needs more is
+// refused.
+inline constexpr unsigned long maxxpathops = 100000000;

@@ -7,11 +7,8 @@
 #include <curl/curl.h>
 #include <libxml/HTMLparser.h>
 
-template <auto fn>
-struct freewith {
-    template <typename T>
-    void operator()(T *p) const { fn(p); }
-};
+#include "freewith.h"
+#include "xpathhandles.h"
 
 using curlptr = std::unique_ptr<CURL, freewith<curl_easy_cleanup>>;
 using curlurlptr = std::unique_ptr<CURLU, freewith<curl_url_cleanup>>;

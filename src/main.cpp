@@ -5,23 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include <curl/curl.h>
-
 #include "announced.h"
 #include "console.h"
+#include "curlglobal.h"
+#include "layout.h"
 #include "openbrowser.h"
 #include "watchloop.h"
 
 namespace {
-
-struct curlglobal {
-    curlglobal()
-    {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw std::runtime_error("cannot start libcurl");
-    }
-    ~curlglobal() { curl_global_cleanup(); }
-};
 
 // One line, whatever the message holds.
 std::string oneline(std::string s)
@@ -39,6 +30,7 @@ int main()
     try {
         setupconsole();
         setupopener();
+        newslayout();  // a layout that does not compile stops the watcher here
         curlglobal curl;
         announced alll;
         watchloop(alll);

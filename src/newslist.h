@@ -1,18 +1,27 @@
-// The news list: the items of the news column, in document order. Each link
-// with a title is one item, with the href of that same link and the date of
-// the list entry (li) that it stands in.
+// The news list: the items of the news column, in page order, each with its
+// title. An item's date and link are read only when it is announced: from
+// the page's tree, which the list keeps for as long as it lives, or, in a
+// list made of texts alone, from the texts given with it.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "sharedtext.h"
+#include <libxml/tree.h>
+
+struct pagetree;  // readnews.cpp
 
 struct newsitem {
     std::string title;
-    sharedtext titletime;                  // none if its li has no date; shared by its links
-    std::optional<std::string> url;        // none if its link has no href
+    xmlNode *node = nullptr;  // the item in the page's tree; none in a list of texts
+};
+
+// An item's date and link as texts: none where it has none.
+struct newsfields {
+    std::optional<std::string> titletime;
+    std::optional<std::string> url;
 };
 
 struct newslist {
@@ -20,4 +29,11 @@ struct newslist {
     // The href of the page's first <base> element that has one, as the page
     // gives it: the links resolve against it. None if no <base> has an href.
     std::optional<std::string> base;
+    // The page's tree, where the items' dates and links are read.
+    std::shared_ptr<pagetree> tree;
+    // Or, in a list of texts alone, each item's date and link.
+    std::vector<newsfields> given;
 };
+
+// The date and the link of item i (see readnews.h for how they are read).
+newsfields fieldsof(const newslist &news, std::size_t i);

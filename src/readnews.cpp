@@ -1,112 +1,25 @@
 #include "readnews.h"
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "browsertree.h"
 #include "config.h"
-#include "handles.h"
+#include "layout.h"
 #include "parsepage.h"
 #include "utf8.h"
 
+// The page's tree, with what reading it with the layout takes: the XPath
+// context (its count of operations runs over the whole pass) and the text
+// copied out of the tree so far.
+struct pagetree {
+    xmldocptr doc;
+    xpatherror error;
+    xpathctxptr xpath;
+    std::size_t copied = 0;
+};
+
 namespace {
-
-// The text of an attribute or text node, as the parser produced it; of an
-// element, all the text inside it in document order, as a reader sees it
-// (for a plain date, exactly its one text node).
-std::string entry(xmlNode *node)
-{
-    xmlNode *text = node->type == XML_TEXT_NODE ? node : node->children;
-    if (text && text->type == XML_TEXT_NODE && (text == node || !text->next))
-        return text->content ? reinterpret_cast<const char *>(text->content) : "";
-
-    // A value made of several nodes (entity references, mark-up).
-    xmlChar *joined = xmlNodeGetContent(node);
-    if (!joined)
-        throw std::runtime_error("read page: out of memory");
-    std::string value(reinterpret_cast<const char *>(joined));
-    xmlFree(joined);
-    return value;
-}
-
-bool iselement(const xmlNode *node, const char *name)
-{
-    return node->type == XML_ELEMENT_NODE && !node->ns && xmlStrEqual(node->name, BAD_CAST name);
-}
-
-// The element's attribute of that name, without a namespace; null if none.
-xmlAttr *attribute(const xmlNode *element, const char *name)
-{
-    for (xmlAttr *a = element->properties; a; a = a->next)
-        if (!a->ns && xmlStrEqual(a->name, BAD_CAST name))
-            return a;
-    return nullptr;
-}
-
-bool iscolumn(const xmlNode *node)
-{
-    if (!node || node->type != XML_ELEMENT_NODE)
-        return false;
-    xmlAttr *id = attribute(node, "id");
-    return id && entry(reinterpret_cast<xmlNode *>(id)) == columnid;
-}
-
-// The href of a <base> element, as the page gives it; none if the node is
-// not a <base> or has no href. The page's links resolve against the first
-// <base> that has one: a <base> with only a target, say, is passed over, as
-// a browser passes it over.
-std::optional<std::string> basehref(const xmlNode *node)
-{
-    if (!iselement(node, "base"))
-        return std::nullopt;
-    xmlAttr *href = attribute(node, "href");
-    if (!href)
-        return std::nullopt;
-    return entry(reinterpret_cast<xmlNode *>(href));
-}
-
-// An item's date: the text of its date elements, in document order. A date
-// element without any text gives the item no date.
-sharedtext dateof(const xmlNode *item)
-{
-    std::string date;
-    for (xmlNode *outer = item->children; outer; outer = outer->next) {
-        if (!iselement(outer, dateparent))
-            continue;
-        int position = 0;
-        for (xmlNode *inner = outer->children; inner; inner = inner->next)
-            if (iselement(inner, datename) && ++position == dateposition) {
-                date += entry(inner);
-                break;
-            }
-    }
-    if (date.empty())
-        return std::nullopt;
-    return date;
-}
-
-// Adds an item's titled links to the list, each with the item's one date.
-void readitem(const xmlNode *item, newslist &news)
-{
-    bool dated = false;
-    sharedtext date;
-    for (xmlNode *link = item->children; link; link = link->next) {
-        if (!iselement(link, linkname))
-            continue;
-        xmlAttr *title = attribute(link, titlename);
-        if (!title)
-            continue;
-        if (!dated) {
-            date = dateof(item);
-            dated = true;
-        }
-        newsitem entryof{entry(reinterpret_cast<xmlNode *>(title)), date, std::nullopt};
-        if (xmlAttr *href = attribute(link, hrefname))
-            entryof.url = entry(reinterpret_cast<xmlNode *>(href));
-        news.items.push_back(std::move(entryof));
-    }
-}
 
 // The page as a browser reads it: each NUL, and each sequence that is not
 // well-formed UTF-8, made U+FFFD. The parser would stop at the first NUL and
@@ -126,6 +39,54 @@ void bounded(std::string_view page)
                                  std::to_string(maxtextmib) + " MiB of text");
 }
 
+// The expression evaluated with `node` as the context node.
+xpathobjptr evaluate(pagetree &tree, xmlXPathCompExpr *expression, xmlNode *node,
+                     const char *setting)
+{
+    tree.xpath->node = node;
+    tree.xpath->contextSize = 1;
+    tree.xpath->proximityPosition = 1;
+    xpathobjptr value(xmlXPathCompiledEval(expression, tree.xpath.get()));
+    if (value)
+        return value;
+    if (tree.xpath->opCount >= tree.xpath->opLimit)
+        throw std::runtime_error("read page: reading the news column takes more than " +
+                                 std::to_string(maxxpathops) + " XPath operations (at " +
+                                 setting + ")");
+    throw std::runtime_error(std::string("read page: ") + setting + " cannot be read from the page (" +
+                             (tree.error.message.empty() ? "no reason given" : tree.error.message) +
+                             ")");
+}
+
+// A field of an item: the string value of the first node, in page order,
+// that its expression selects (none if it selects none), or the string,
+// number or boolean that it gives, as a string. Counted against the text
+// that one pass may copy out of the tree.
+std::optional<std::string> field(pagetree &tree, xmlXPathCompExpr *expression, xmlNode *item,
+                                 const char *setting)
+{
+    xpathobjptr value = evaluate(tree, expression, item, setting);
+    xmltextptr text;
+    if (value->type == XPATH_NODESET) {
+        xmlNodeSet *nodes = value->nodesetval;
+        if (!nodes || nodes->nodeNr == 0)
+            return std::nullopt;
+        if (nodes->nodeNr > 1)
+            xmlXPathNodeSetSort(nodes);
+        text.reset(xmlXPathCastNodeToString(nodes->nodeTab[0]));
+    } else {
+        text.reset(xmlXPathCastToString(value.get()));
+    }
+    if (!text)
+        throw std::runtime_error("read page: out of memory");
+    std::string_view read(reinterpret_cast<const char *>(text.get()));
+    tree.copied += read.size();
+    if (tree.copied > maxtextmib << 20)
+        throw std::runtime_error("read page: the news column's texts come to more than " +
+                                 std::to_string(maxtextmib) + " MiB");
+    return std::string(read);
+}
+
 }  // namespace
 
 newslist readnews(std::string_view page)
@@ -137,30 +98,49 @@ newslist readnews(std::string_view page)
         page = text;
         bounded(page);
     }
-    xmldocptr doc = parsepage(page);
-    mendtree(doc.get());
+    auto tree = std::make_shared<pagetree>();
+    tree->doc = parsepage(page);
+    newslist news;
+    news.base = mendtree(tree->doc.get());
     // The parser holds its own copy of the text from here on.
     std::string().swap(text);
 
-    // Every item of every column, in document order, each once, and the
-    // page's first <base> that has an href: one walk over the whole tree by
-    // the sibling and parent links, so that it needs no stack however deep
-    // the page nests, and costs next to nothing beside the parse.
-    newslist news;
-    xmlNode *top = reinterpret_cast<xmlNode *>(doc.get());
-    xmlNode *node = doc->children;
-    while (node) {
-        if (iselement(node, itemname) && iscolumn(node->parent))
-            readitem(node, news);
-        else if (!news.base)
-            news.base = basehref(node);
-        if (node->type == XML_ELEMENT_NODE && node->children) {
-            node = node->children;
-            continue;
+    const layout &columns = newslayout();
+    tree->xpath = xpathcontext(tree->doc.get(), tree->error);
+    tree->xpath->opLimit = maxxpathops;
+    xpathobjptr items = evaluate(*tree, columns.items.get(),
+                                 reinterpret_cast<xmlNode *>(tree->doc.get()), "NEWSWATCH_ITEMS");
+    if (items->type != XPATH_NODESET)
+        throw std::runtime_error("read page: NEWSWATCH_ITEMS gives no nodes, but a " +
+                                 std::string(items->type == XPATH_STRING    ? "string"
+                                             : items->type == XPATH_NUMBER  ? "number"
+                                             : items->type == XPATH_BOOLEAN ? "boolean"
+                                                                            : "value"));
+    if (xmlNodeSet *nodes = items->nodesetval) {
+        xmlXPathNodeSetSort(nodes);
+        news.items.reserve(std::size_t(nodes->nodeNr));
+        for (int i = 0; i < nodes->nodeNr; ++i) {
+            xmlNode *item = nodes->nodeTab[i];
+            // The engine makes a namespace node anew for each result, and
+            // frees it with the result: nothing that a date could be read from.
+            if (item->type == XML_NAMESPACE_DECL)
+                throw std::runtime_error("read page: NEWSWATCH_ITEMS selects a namespace node, "
+                                         "which is no news item");
+            if (std::optional<std::string> title =
+                    field(*tree, columns.title.get(), item, "NEWSWATCH_TITLE"))
+                news.items.push_back({std::move(*title), item});
         }
-        while (node != top && !node->next)
-            node = node->parent;
-        node = node == top ? nullptr : node->next;
     }
+    news.tree = std::move(tree);
     return news;
+}
+
+newsfields fieldsof(const newslist &news, std::size_t i)
+{
+    if (!news.tree)
+        return i < news.given.size() ? news.given[i] : newsfields{};
+    const layout &columns = newslayout();
+    xmlNode *item = news.items[i].node;
+    return {field(*news.tree, columns.date.get(), item, "NEWSWATCH_DATE"),
+            field(*news.tree, columns.link.get(), item, "NEWSWATCH_LINK")};
 }

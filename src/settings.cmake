@@ -21,3 +21,55 @@ function(newswatch_checksettings eduurl wait keywords)
     endif()
   endforeach()
 endfunction()
+
+# newswatch_cstring(VAR TEXT) sets VAR to TEXT written as a C++ string
+# literal.
+function(newswatch_cstring var text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  string(REPLACE "\r" "\\r" text "${text}")
+  set(${var} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# newswatch_checklayout(ITEMS TITLE DATE LINK) stops the configure step when
+# one of the four XPath expressions of the layout is empty or does not
+# compile in libxml2's XPath engine, naming its setting. The check is a small
+# program built once per build folder with the libxml2 the watcher links
+# (src/checklayout.cpp); a cross-build cannot run it, and leaves the check
+# to the watcher, which makes it at start.
+function(newswatch_checklayout items title date link)
+  set(i 0)
+  foreach(field ITEMS TITLE DATE LINK)
+    list(GET ARGV ${i} expression)
+    math(EXPR i "${i} + 1")
+    if(expression STREQUAL "")
+      message(FATAL_ERROR "newswatch: NEWSWATCH_${field} is empty: it must be an XPath expression")
+    endif()
+  endforeach()
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  set(checker ${CMAKE_BINARY_DIR}/checklayout/checklayout${CMAKE_EXECUTABLE_SUFFIX})
+  if(NOT EXISTS ${checker})
+    try_compile(built ${CMAKE_BINARY_DIR}/checklayout/build
+      SOURCES ${PROJECT_SOURCE_DIR}/src/checklayout.cpp
+      CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}/src"
+      LINK_LIBRARIES LibXml2::LibXml2
+      CXX_STANDARD 17
+      COPY_FILE ${checker}
+      OUTPUT_VARIABLE output)
+    if(NOT built)
+      message(WARNING "newswatch: the layout check could not be built; the watcher checks "
+        "its XPath at start instead:\n${output}")
+      return()
+    endif()
+  endif()
+  execute_process(COMMAND ${checker} "NEWSWATCH_ITEMS" "${items}" "NEWSWATCH_TITLE" "${title}"
+    "NEWSWATCH_DATE" "${date}" "NEWSWATCH_LINK" "${link}"
+    RESULT_VARIABLE status ERROR_VARIABLE why)
+  if(NOT status EQUAL 0)
+    string(STRIP "${why}" why)
+    message(FATAL_ERROR "newswatch: ${why}")
+  endif()
+endfunction()

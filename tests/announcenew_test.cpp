@@ -37,13 +37,25 @@ struct run {
     std::string failure;
 };
 
-run announce(const std::vector<newsitem> &items, announced &alll,
+// An item as texts: its title, date and link.
+struct entry {
+    std::string title;
+    std::optional<std::string> titletime, url;
+};
+
+run announce(const std::vector<entry> &items, announced &alll,
            std::optional<std::string> base = std::nullopt, const std::string &page = root)
 {
+    newslist news;
+    news.base = base;
+    for (const entry &e : items) {
+        news.items.push_back({e.title});
+        news.given.push_back({e.titletime, e.url});
+    }
     run r;
     testing::internal::CaptureStdout();
     try {
-        announcenew(newslist{items, base}, page, alll);
+        announcenew(news, page, alll);
     } catch (const std::runtime_error &e) {
         r.failure = e.what();
     }
@@ -55,7 +67,7 @@ TEST_F(announcenewtest, announcesEachNewMatchingTitleOnce)
 {
     struct {
         const char *name;
-        std::vector<newsitem> news;
+        std::vector<entry> news;
         list before;            // already announced
         std::string out;        // what reaches standard output
         list opened;            // addresses handed to the opener, sorted
@@ -142,8 +154,8 @@ TEST_F(announcenewtest, announcesEachNewMatchingTitleOnce)
 TEST_F(announcenewtest, aSecondPassAnnouncesOnlyWhatIsNew)
 {
     announced alll;
-    std::vector<newsitem> first{{"高职一", "d1", "/1"}, {"天气", "d2", "/2"}};
-    std::vector<newsitem> second{{"高职二", "d0", "/0"}, {"高职一", "d1 changed", "/1b"}, {"天气", "d2", "/2"}};
+    std::vector<entry> first{{"高职一", "d1", "/1"}, {"天气", "d2", "/2"}};
+    std::vector<entry> second{{"高职二", "d0", "/0"}, {"高职一", "d1 changed", "/1b"}, {"天气", "d2", "/2"}};
 
     EXPECT_EQ(announce(first, alll).out, "d1  高职一\n\n");
     EXPECT_EQ(announce(second, alll).out, "d0  高职二\n\n");
@@ -158,7 +170,7 @@ TEST_F(announcenewtest, announcesAtMost20APassAndTheRestInLaterPassesInPageOrder
 {
     // 45 new matching items among others: 20, 20 and 5, each pass taking up
     // the page where the last one stopped.
-    std::vector<newsitem> items;
+    std::vector<entry> items;
     std::string all;
     for (int n = 1; n <= 45; ++n) {
         std::string id = std::to_string(n);

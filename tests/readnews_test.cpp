@@ -33,8 +33,11 @@ std::string homepage(const std::string &items)
 list shown(const newslist &news)
 {
     list out;
-    for (const newsitem &i : news.items)
-        out.push_back(i.title + "|" + i.titletime.value_or("-") + "|" + i.url.value_or("-"));
+    for (size_t i = 0; i < news.items.size(); ++i) {
+        newsfields fields = fieldsof(news, i);
+        out.push_back(news.items[i].title + "|" + fields.titletime.value_or("-") + "|" +
+                      fields.url.value_or("-"));
+    }
     return out;
 }
 
@@ -172,11 +175,12 @@ TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
     for (int i = 0; i < 30000; ++i)
         items += item("2026年招生工作通知" + std::to_string(i), "2026-12-15",
                       "/n/c" + std::to_string(i) + ".html");
-    std::vector<newsitem> news = readnews(homepage(items)).items;
-    ASSERT_EQ(news.size(), 30000u);
-    EXPECT_EQ(news.back().title, "2026年招生工作通知29999");
-    EXPECT_EQ(news.back().titletime.value_or("-"), "2026-12-15");
-    EXPECT_EQ(news.back().url, "/n/c29999.html");
+    newslist news = readnews(homepage(items));
+    ASSERT_EQ(news.items.size(), 30000u);
+    EXPECT_EQ(news.items.back().title, "2026年招生工作通知29999");
+    newsfields last = fieldsof(news, 29999);
+    EXPECT_EQ(last.titletime.value_or("-"), "2026-12-15");
+    EXPECT_EQ(last.url, "/n/c29999.html");
 }
 
 TEST(readnews, stopsAPageThatWouldBuildMoreThan800000Nodes)
@@ -204,8 +208,11 @@ TEST(readnews, stopsAPageThatWouldBuildMoreThan800000Nodes)
     }
 }
 
-TEST(readnews, sharesAnItemsDateAmongItsLinks)
+TEST(readnews, readsALongDateOnlyForTheItemsAskedFor)
 {
+    // 1,000 links sharing one item's 1 MiB date: reading the list copies no
+    // date; reading each link's date would copy a gigabyte, and is refused
+    // once the copies pass the text bound.
     std::string links;
     for (int i = 0; i < 1000; ++i)
         links += "<a href=\"/" + std::to_string(i) + "\" title=\"t\">x</a>";
@@ -213,8 +220,15 @@ TEST(readnews, sharesAnItemsDateAmongItsLinks)
     newslist news =
         readnews(homepage("<li>" + links + "<span><span>s</span><span>" + date + "</span></span></li>"));
     ASSERT_EQ(news.items.size(), 1000u);
-    EXPECT_EQ(*news.items[0].titletime, date);
-    EXPECT_EQ(&*news.items[0].titletime, &*news.items[999].titletime);
+    EXPECT_EQ(fieldsof(news, 0).titletime, date);
+    EXPECT_EQ(fieldsof(news, 999).url, "/999");
+    try {
+        for (size_t i = 0; i < news.items.size(); ++i)
+            fieldsof(news, i);
+        ADD_FAILURE() << "every date copied";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "read page: the news column's texts come to more than 24 MiB");
+    }
 }
 
 TEST(readnews, readsAPageNestedDeeperThanTheParserBuildsOnlyWithAFailure)

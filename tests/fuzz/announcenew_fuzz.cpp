@@ -132,12 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::vector<std::string> fields = split({reinterpret_cast<const char *>(data), size});
     const std::string &title = fields[0];
-    newslist news{{{title, std::nullopt, std::nullopt}}, std::nullopt};
+    newslist news;
+    news.items.push_back({title});
+    news.given.emplace_back();
     bool hasdate = fields.size() > 1, haslink = fields.size() > 2;
     if (hasdate)
-        news.items[0].titletime = fields[1];
+        news.given[0].titletime = fields[1];
     if (haslink)
-        news.items[0].url = fields[2];
+        news.given[0].url = fields[2];
 
     announced alll;
     pass first = announce(news, alll);

@@ -20,13 +20,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 "a failure that is not the reader's own", e.what());
         return 0;
     }
-    for (const newsitem &item : news.items) {
-        require(isutf8(item.title), "a title that is not well-formed UTF-8", item.title);
-        if (item.titletime)
-            require(isutf8(*item.titletime), "a date that is not well-formed UTF-8",
-                    *item.titletime);
-        if (item.url)
-            require(isutf8(*item.url), "a link that is not well-formed UTF-8", *item.url);
+    for (size_t i = 0; i < news.items.size(); ++i) {
+        const std::string &title = news.items[i].title;
+        require(isutf8(title), "a title that is not well-formed UTF-8", title);
+        newsfields fields;
+        try {
+            fields = fieldsof(news, i);
+        } catch (const std::runtime_error &e) {
+            require(std::string_view(e.what()).rfind("read page: ", 0) == 0,
+                    "a failure that is not the reader's own", e.what());
+            return 0;
+        }
+        if (fields.titletime)
+            require(isutf8(*fields.titletime), "a date that is not well-formed UTF-8",
+                    *fields.titletime);
+        if (fields.url)
+            require(isutf8(*fields.url), "a link that is not well-formed UTF-8", *fields.url);
     }
     if (news.base)
         require(isutf8(*news.base), "a base href that is not well-formed UTF-8", *news.base);
