@@ -39,11 +39,9 @@ endfunction()
 # (src/checklayout.cpp); a cross-build cannot run it, and leaves the check
 # to the watcher, which makes it at start.
 function(newswatch_checklayout items title date link)
-  set(i 0)
   foreach(field ITEMS TITLE DATE LINK)
-    list(GET ARGV ${i} expression)
-    math(EXPR i "${i} + 1")
-    if(expression STREQUAL "")
+    string(TOLOWER ${field} name)
+    if("${${name}}" STREQUAL "")
       message(FATAL_ERROR "newswatch: NEWSWATCH_${field} is empty: it must be an XPath expression")
     endif()
   endforeach()
