@@ -1,12 +1,15 @@
 // The watcher against a real browser: headless Chromium reads each page of
 // fixtures/browser, pages of the sloppy mark-up that sites carry, with the
-// watcher's three expressions and resolves the links as it would follow them
-// (a.href); the watcher reads the same pages from the same server. What the
+// default layout's four expressions, and each example layout's page
+// (fixtures/layouts) with that layout's, and resolves the links as it would
+// follow them; the watcher built for each layout reads the same pages from
+// the same server. What the
 // browser's lists make the watcher announce and open, it must announce and
 // open, page by page, except where a known difference is listed below.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -20,8 +23,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "browserlayouts.h"
 #include "config.h"
-#include "newslist.h"
 #include "httpserver.h"
 #include "newspages.h"
 #include "process.h"
@@ -60,10 +63,10 @@ struct browseritem {
     std::optional<std::string> titletime, url;
 };
 
-std::vector<std::string> pagenames()
+std::vector<std::string> pagenames(const std::string &folder)
 {
     std::vector<std::string> names;
-    std::string dir = std::string(FIXTURES) + "/browser";
+    std::string dir = std::string(FIXTURES) + "/" + folder;
     DIR *d = ::opendir(dir.c_str());
     if (!d)
         throw std::runtime_error("no folder " + dir);
@@ -77,27 +80,57 @@ std::vector<std::string> pagenames()
     return names;
 }
 
-// The page that has the browser read every fixture, each in a frame of its
-// own at /?page=NAME (so that links resolve as under the site root), and
-// write what it found into the document: a line per item, "@@ NAME TITLE
-// DATE LINK", each field percent-encoded, "-" for none. As the watcher does,
-// it takes the expressions item by item: each link with a title in an li of
-// the column is an item, with the text of that li's date elements, and where
-// following the link's href leads (a.href; none but http and https).
-std::string driverpage(const std::vector<std::string> &names)
+// A text as a JavaScript string literal.
+std::string jsstring(const std::string &text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+// The page that has the browser read every page of a layout, each in a
+// frame of its own at /?page=NAME (so that links resolve as under the site
+// root), with that layout's four expressions (document.evaluate), and write
+// what it found into the document: a line per item, "@@ NAME TITLE DATE
+// LINK", each field percent-encoded, "-" for none. A field is the string
+// value of the first node its expression selects in page order, or the
+// string, number or boolean it gives; the link is where it leads, resolved
+// against the document's base (none but http and https).
+std::string driverpage(const std::vector<std::string> &names, const layoutcase &layout)
 {
     std::string frames;
     for (const std::string &n : names)
         frames += "<iframe name=\"" + n + "\" src=\"/?page=" + n + "\"></iframe>\n";
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>\n" + frames +
-           R"(<pre id="out"></pre>
-<script>
-function all(doc, expression, context) {
+           "<pre id=\"out\"></pre>\n<script>\nconst layout = {items: " + jsstring(layout.items) +
+           ", title: " + jsstring(layout.title) + ", date: " + jsstring(layout.date) +
+           ", link: " + jsstring(layout.link) + "};\n" +
+           R"(function all(doc, expression, context) {
   const found = doc.evaluate(expression, context, null, XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null);
   const nodes = [];
   for (let i = 0; i < found.snapshotLength; i++)
     nodes.push(found.snapshotItem(i));
   return nodes;
+}
+function value(doc, expression, item) {
+  const r = doc.evaluate(expression, item, null, XPathResult.ANY_TYPE, null);
+  switch (r.resultType) {
+  case XPathResult.NUMBER_TYPE: return String(r.numberValue);
+  case XPathResult.STRING_TYPE: return r.stringValue;
+  case XPathResult.BOOLEAN_TYPE: return String(r.booleanValue);
+  }
+  const first = doc.evaluate(expression, item, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null);
+  return first.singleNodeValue === null ? null : first.singleNodeValue.textContent;
 }
 function field(value) {
   return value === null ? '-' : '=' + encodeURIComponent(value);
@@ -106,24 +139,22 @@ window.onload = function () {
   const out = [];
   for (const frame of document.querySelectorAll('iframe')) {
     const doc = frame.contentDocument;
-    for (const li of all(doc, '//*[@id="news-left"]/li', doc)) {
-      let date = '';
-      for (const d of all(doc, 'span/span[2]', li))
-        date += d.textContent;
-      for (const title of all(doc, 'a/@title', li)) {
-        const a = title.ownerElement;
-        let link = null;
-        if (a.hasAttribute('href')) {
-          try {
-            const url = new URL(a.href);
-            link = url.protocol === 'http:' || url.protocol === 'https:' ? url.href : '';
-          } catch (e) {
-            link = '';
-          }
+    for (const item of all(doc, layout.items, doc)) {
+      const title = value(doc, layout.title, item);
+      if (title === null)
+        continue;
+      const href = value(doc, layout.link, item);
+      let link = null;
+      if (href !== null) {
+        try {
+          const url = new URL(href, doc.baseURI);
+          link = url.protocol === 'http:' || url.protocol === 'https:' ? url.href : '';
+        } catch (e) {
+          link = '';
         }
-        out.push(['@@', frame.name, field(title.value), field(date === '' ? null : date),
-                  field(link)].join(' '));
       }
+      out.push(['@@', frame.name, field(title), field(value(doc, layout.date, item)),
+                field(link)].join(' '));
     }
   }
   out.push('@@ end');
@@ -180,14 +211,15 @@ std::string runbrowser(const std::string &driverurl, const tempdir &dir)
     return readfile(outfile);
 }
 
-std::map<std::string, std::vector<browseritem>> readinbrowser(int port, const std::vector<std::string> &names)
+std::map<std::string, std::vector<browseritem>> readinbrowser(int port, const std::vector<std::string> &names,
+                                                              const layoutcase &layout)
 {
-    std::string driver = driverpage(names);
+    std::string driver = driverpage(names, layout);
     httpserver server(port, replyto([&](const std::string &head) {
         std::string path = head.substr(0, head.find("\r\n"));
         for (const std::string &n : names)
             if (path.find("GET /?page=" + n + " ") == 0)
-                return page(fixture("browser/" + n + ".html"));
+                return page(fixture(std::string(layout.pages) + "/" + n + ".html"));
         if (path.find("GET /driver ") == 0)
             return page(driver);
         return response(404, {}, "");
@@ -258,35 +290,45 @@ announced announce(const std::vector<browseritem> &items)
 
 TEST(browser, watcherReadsSloppyPagesAsChromiumDoes)
 {
-    std::vector<std::string> names = pagenames();
-    ASSERT_GE(names.size(), 30u);
-    std::map<std::string, std::vector<browseritem>> browser = readinbrowser(PORT, names);
-
-    int differing = 0;
-    for (const std::string &name : names) {
-        SCOPED_TRACE("page " + name);
-        announced expected = announce(browser[name]);
-        auto known = knowndifferences.find(name);
-        if (known == knowndifferences.end()) {
-            EXPECT_FALSE(expected.failed) << "a page whose items lack a date or a link";
+    // The default layout over the pages of sloppy mark-up, then each example
+    // layout of docs/layouts.md over its own page.
+    int pages = 0, differing = 0;
+    for (const layoutcase &layout : layoutcases) {
+        SCOPED_TRACE(std::string("layout ") + layout.name);
+        std::vector<std::string> names = pagenames(layout.pages);
+        if (std::string(layout.pages) == "browser") {
+            ASSERT_GE(names.size(), 30u);
         }
+        std::map<std::string, std::vector<browseritem>> browser = readinbrowser(PORT, names, layout);
 
-        httpserver server(PORT, {page(fixture("browser/" + name + ".html"))});
-        watcher w(WATCHER);
-        outcome r = w.finish();
-        std::vector<std::string> opened = sorted(w.opened());
-        bool same = r.out == expected.out && opened == sorted(expected.opened);
+        for (const std::string &name : names) {
+            if (std::string(layout.pages) != "browser" && name != layout.name)
+                continue;
+            SCOPED_TRACE("page " + name);
+            ++pages;
+            announced expected = announce(browser[name]);
+            auto known = knowndifferences.find(name);
+            if (known == knowndifferences.end()) {
+                EXPECT_FALSE(expected.failed) << "a page whose items lack a date or a link";
+            }
 
-        if (known == knowndifferences.end()) {
-            EXPECT_EQ(r.out, expected.out);
-            EXPECT_EQ(opened, sorted(expected.opened));
-        } else {
-            EXPECT_FALSE(same) << "reads as the browser now: take it off the known differences";
+            httpserver server(PORT, {page(fixture(std::string(layout.pages) + "/" + name + ".html"))});
+            watcher w(layout.watcher);
+            outcome r = w.finish();
+            std::vector<std::string> opened = sorted(w.opened());
+            bool same = r.out == expected.out && opened == sorted(expected.opened);
+
+            if (known == knowndifferences.end()) {
+                EXPECT_EQ(r.out, expected.out);
+                EXPECT_EQ(opened, sorted(expected.opened));
+            } else {
+                EXPECT_FALSE(same) << "reads as the browser now: take it off the known differences";
+            }
+            differing += !same;
         }
-        differing += !same;
     }
-    std::printf("browser check: %zu pages, %d read otherwise than by Chromium (%zu known)\n",
-                names.size(), differing, knowndifferences.size());
+    std::printf("browser check: %d pages, %d read otherwise than by Chromium (%zu known)\n", pages,
+                differing, knowndifferences.size());
 }
 
 }  // namespace
