@@ -60,7 +60,8 @@ void registerpass()
         paired(state, [&] { fetchedpage page = fetchpage();
                    announcenew(readnews(page.text), page.address, alll); },
                {{"fetch", [] { benchmark::DoNotOptimize(fetchonly()); }},
-                {"parse", [] { parseonly(pageof(mb1)); }}});
+                {"parse", [] { parseonly(pageof(mb1)); }},
+                {"parse+xpath", [] { parsexpath(pageof(mb1)); }}});
         if (alll.size() != before)
             state.SkipWithError("a title was announced");
     })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterationsfor(mb1));

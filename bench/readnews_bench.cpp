@@ -22,7 +22,8 @@ void registerreadnews()
             const std::string &page = pageof(bytes);
             size_t items = 0;
             paired(state, [&] { items = readnews(page).items.size(); },
-                   {{"parse", [&] { parseonly(page); }}});
+                   {{"parse", [&] { parseonly(page); }},
+                    {"parse+xpath", [&] { parsexpath(page); }}});
             state.counters["items"] = double(items);
         })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterationsfor(bytes));
     }

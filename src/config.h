@@ -97,12 +97,12 @@ inline constexpr unsigned long maxattributes = 256;
 // bookkeeping, about 190 KiB a day at the ten-minute wait.
 inline constexpr unsigned maxannouncements = 20;
 
-// The most operations libxml2's XPath engine may spend on reading one page
-// with the four layout expressions: the items, and the title of each; the
-// date and link of each item announced. The default expressions take about
-// 40 operations an item (8,000 items: 330,000 operations, 20 ms); libxml2
-// counts about 30 million operations a second here, so 100 million is at
-// most about 3 s of a slow layout on a hostile page, where any real page
-// with any sensible layout needs a few million. A page that needs more is
-// refused.
-inline constexpr unsigned long maxxpathops = 100000000;
+// The most operations libxml2's XPath engine may spend on one page: the
+// layout's items, the title of each, and the date and link of each item
+// announced, all counted together. The default layout takes about 70 an
+// item (30,000 items: 2.1 million); libxml2 runs 10 to 27 million of them a
+// second here, fewer the more each one does (a step over every element of
+// the page in a predicate: 10.6 million a second). 30 million lets the
+// largest real column through fourteen times over, and keeps a slow layout
+// on a hostile page under 3 s. A page that needs more is refused.
+inline constexpr unsigned long maxxpathops = 30000000;

@@ -82,6 +82,36 @@ TEST(layouts, aLayoutThatDoesNotCompileStopsTheWatcherBeforeItFetches)
     EXPECT_TRUE(w.opened().empty());
 }
 
+TEST(layouts, aPageTheLayoutCannotReadEndsTheWatcherWithOneLine)
+{
+    std::string items;
+    for (int i = 0; i < 20000; ++i)
+        items += "<li><a href=\"/" + std::to_string(i) + "\" title=\"高职" + std::to_string(i) +
+                 "\">x</a><span><span>s</span><span>d</span></span></li>";
+    const std::string column = "<ul id=\"news-left\">" + items + "</ul>";
+    struct {
+        const char *name;
+        const char *watcher;
+        std::string err;
+    } cases[] = {
+        {"an expression whose work grows with the square of the page", SLOWLAYOUTWATCHER,
+         "newswatch: read page: reading the news column takes more than 30000000 XPath "
+         "operations (at NEWSWATCH_ITEMS)\n"},
+        {"an item expression that gives a number", COUNTLAYOUTWATCHER,
+         "newswatch: read page: NEWSWATCH_ITEMS gives no nodes, but a number\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {page(column)});
+        watcher w(c.watcher);
+        outcome r = w.finish();
+        EXPECT_EQ(r.exitstatus, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_TRUE(w.opened().empty());
+    }
+}
+
 TEST(layouts, theProbePrintsEveryItemOfASavedPageAndOpensNothing)
 {
     tempdir dir;
