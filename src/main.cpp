@@ -10,6 +10,7 @@
 #include "announced.h"
 #include "console.h"
 #include "openbrowser.h"
+#include "terminaltext.h"
 #include "watchloop.h"
 
 namespace {
@@ -23,15 +24,6 @@ struct curlglobal {
     ~curlglobal() { curl_global_cleanup(); }
 };
 
-// One line, whatever the message holds.
-std::string oneline(std::string s)
-{
-    for (char &c : s)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    return s;
-}
-
 }  // namespace
 
 int main()
@@ -43,7 +35,10 @@ int main()
         announced alll;
         watchloop(alll);
     } catch (const std::exception &e) {
-        std::string line = "newswatch: " + oneline(e.what()) + "\n";
+        // A message may carry what a server sent (an address, libcurl's
+        // account of a reply): it is shown as an announcement is, on one
+        // line and without a control character a terminal would act on.
+        std::string line = "newswatch: " + terminaltext(e.what()) + "\n";
         if (writeconsole(stderr, line) == consolewrite::noconsole)
             std::fputs(line.c_str(), stderr);
         holdconsole();
