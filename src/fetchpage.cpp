@@ -30,7 +30,7 @@ struct transfer {
     bool redirect = false;  // it is a redirect, whose body is not read
     size_t headerbytes = 0;  // of the responses to this request, so far
     bool headerslarge = false;  // past maxheaders
-    bool headersdone = false;  // the last response's headers have all come
+    bool headersdone = false;  // the final response's headers have all come
 };
 
 // The statuses a browser follows to the Location they name.
@@ -96,10 +96,10 @@ size_t seeheader(char *data, size_t size, size_t count, void *into)
     } else if (nocaseat(line, 0, "content-length:")) {
         t.longer = t.longer || pastlimit(headervalue(line, 15));
     } else if (line == "\r\n" || line == "\n") {
-        t.headersdone = true;
         long status = 0;
         if (curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
             status = 0;
+        t.headersdone = status >= 200;  // not a 100 Continue, which the response follows
         if (t.location && redirectstatus(status)) {
             t.redirect = true;
             return 0;  // curl then stops the transfer with a write error
