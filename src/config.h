@@ -54,6 +54,16 @@ inline constexpr long maxredirects = 10;
 // server can make the watcher hold stays far below a desktop's memory.
 inline constexpr unsigned maxpagemib = 16;
 
+// The most bytes of headers one response may carry, every line counted with
+// its line break; past it the fetch fails. Real responses carry a few KiB,
+// cookies and policies included; Chromium takes 256 KiB. libcurl takes a
+// line of at most 100 KiB (CURL_MAX_HTTP_HEADER), and its own bound on all
+// of them, 300 KiB since the fix for CVE-2023-38039, fails the fetch with a
+// word that differs from one release to the next. At 200 KiB the watcher's
+// bound always comes first: a response that would pass it stays below
+// 200 KiB until its last line, and that line is at most 100 KiB.
+inline constexpr unsigned maxheaderkib = 200;
+
 // The most text the reader hands the parser, in UTF-8, after each byte that
 // does not decode and each NUL became U+FFFD (three bytes); a page that
 // makes more is refused. 16 MiB of GBK, Big5 or UTF-16 decode to at most

@@ -8,6 +8,7 @@
 #include "config.h"
 #include "decodepage.h"
 #include "handles.h"
+#include "itemurl.h"
 #include "markuptext.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using steady = std::chrono::steady_clock;
 
 constexpr size_t maxpage = size_t(maxpagemib) << 20;
+constexpr size_t maxheaders = size_t(maxheaderkib) << 10;
 
 // The response as it arrives, and whether it went past the limits.
 struct transfer {
@@ -23,9 +25,12 @@ struct transfer {
     steady::time_point deadline;
     bool toolarge = false;
     bool toolong = false;
-    std::optional<std::string> location;  // the response's first Location
+    std::optional<std::string> location;  // the response's first Location that names one
     bool longer = false;  // its Content-Length is past the limit
     bool redirect = false;  // it is a redirect, whose body is not read
+    size_t headerbytes = 0;  // of the responses to this request, so far
+    bool headerslarge = false;  // past maxheaders
+    bool headersdone = false;  // the final response's headers have all come
 };
 
 // The statuses a browser follows to the Location they name.
@@ -69,12 +74,22 @@ size_t seeheader(char *data, size_t size, size_t count, void *into)
     transfer &t = *static_cast<transfer *>(into);
     size_t n = size * count;
     std::string_view line(data, n);
+    t.headerbytes += n;
+    if (t.headerbytes > maxheaders) {
+        t.headerslarge = true;
+        return 0;
+    }
     if (nocaseat(line, 0, "http/")) {
         t.location.reset();  // the status line of another response
         t.longer = false;
+        t.headersdone = false;
     } else if (nocaseat(line, 0, "location:") && !t.location) {
+        // An empty Location names nothing: a browser takes the first that
+        // is not empty, and with none it shows the response itself.
+        std::string_view value = headervalue(line, 9);
         try {
-            t.location = std::string(headervalue(line, 9));
+            if (!value.empty())
+                t.location = std::string(value);
         } catch (...) {
             return 0;  // out of memory: the fetch fails
         }
@@ -84,6 +99,7 @@ size_t seeheader(char *data, size_t size, size_t count, void *into)
         long status = 0;
         if (curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
             status = 0;
+        t.headersdone = status >= 200;  // not a 100 Continue, which the response follows
         if (t.location && redirectstatus(status)) {
             t.redirect = true;
             return 0;  // curl then stops the transfer with a write error
@@ -112,19 +128,18 @@ size_t keepbody(char *data, size_t size, size_t count, void *into)
     }
 }
 
-// Where a redirect from `from` to `location` leads, as curl itself resolves
-// it; "" if it cannot be resolved.
-std::string redirecttarget(const std::string &from, const std::string &location)
+// Whether the failure is libcurl refusing a header line longer than it
+// takes (CURL_MAX_HTTP_HEADER): it says "out of memory" for it up to 8.5 and
+// "too large" from 8.6 on, while the response's headers are still coming.
+bool longheaderline(const transfer &t, CURLcode rc)
 {
-    curlurlptr url(curl_url());
-    char *part = nullptr;
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, from.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_URL, location.c_str(),
-                     CURLU_URLENCODE | CURLU_ALLOW_SPACE | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK ||
-        curl_url_get(url.get(), CURLUPART_URL, &part, 0) != CURLUE_OK)
-        return "";
-    curlstrptr resolved(part);
-    return resolved.get();
+    if (t.headersdone)
+        return false;
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (rc == CURLE_TOO_LARGE)
+        return true;
+#endif
+    return rc == CURLE_OUT_OF_MEMORY;
 }
 
 // Called while the transfer runs, however fast or slowly bytes come in:
@@ -205,7 +220,12 @@ fetchedpage fetchpage()
     setopt(c, CURLOPT_NOPROGRESS, 0L);
     setopt(c, CURLOPT_ERRORBUFFER, reason);
 
-    std::string url = eduurl;
+    // Every address is fetched as the URL Standard writes it out, as the
+    // browser asks for it; the links are resolved against the last.
+    std::optional<std::string> first = resolveurl(eduurl, eduurl);
+    if (!first)
+        fail("the site root is no address");
+    std::string url = *first;
     for (long redirects = 0;; ++redirects) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline -
                                                                           steady::now());
@@ -218,24 +238,37 @@ fetchedpage fetchpage()
         t.body.clear();
         t.location.reset();
         t.redirect = t.longer = false;
+        t.headerbytes = 0;
+        t.headerslarge = t.headersdone = false;
         reason[0] = '\0';
 
         CURLcode rc = curl_easy_perform(c);
         if (t.redirect) {
-            std::string next = redirecttarget(url, *t.location);
-            if (next.empty())
-                fail("a redirect from " + url + " to an address that cannot be read");
-            if (!nocaseat(next, 0, "http://") && !nocaseat(next, 0, "https://"))
-                fail("a redirect to " + next + ", which is not an http or https address");
+            // Resolved as a browser resolves it, by the URL Standard: tabs
+            // and line breaks dropped, backslashes as slashes, "http:x" and
+            // "http:/x" relative to an http address, \\host\x another
+            // host.
+            std::optional<std::string> next = resolveurl(url, *t.location);
+            if (!next)
+                fail("a redirect from " + url + " to \"" + *t.location +
+                     "\", an address that cannot be read");
+            if (next->rfind("http:", 0) != 0 && next->rfind("https:", 0) != 0)
+                fail("a redirect to " + *next + ", which is not an http or https address");
             if (redirects == maxredirects)
                 fail("more than " + std::to_string(maxredirects) + " redirects");
-            url = next;
+            url = *next;
             continue;
         }
         if (rc != CURLE_OK) {
             std::string why = curl_easy_strerror(rc);
             if (t.toolarge)
                 why = "the page is larger than " + std::to_string(maxpagemib) + " MiB";
+            else if (t.headerslarge)
+                why = "the response's headers are larger than " + std::to_string(maxheaderkib) +
+                      " KiB";
+            else if (longheaderline(t, rc))
+                why = "a line of the response's headers is longer than " +
+                      std::to_string(CURL_MAX_HTTP_HEADER / 1024) + " KiB, the most libcurl reads";
             else if (t.toolong || (rc == CURLE_OPERATION_TIMEDOUT &&
                                    steady::now() + std::chrono::seconds(1) >= t.deadline))
                 why = "no whole page within " + std::to_string(fetchtimeout) + " seconds";
@@ -249,9 +282,5 @@ fetchedpage fetchpage()
     const char *contenttype = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contenttype) != CURLE_OK)
         contenttype = nullptr;
-    const char *effective = nullptr;
-    if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK || !effective)
-        effective = url.c_str();
-    std::string address = effective;
-    return {decodepage(t.body, contenttype ? contenttype : ""), address};
+    return {decodepage(t.body, contenttype ? contenttype : ""), url};
 }

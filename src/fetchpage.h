@@ -9,8 +9,11 @@ struct fetchedpage {
 
 // Fetches the site root once, following redirects, and returns the page's
 // body as UTF-8 text, decoded by the character set the response names (or
-// the page itself, failing that), with the address it came from. The whole
-// fetch, every redirect included, has fetchtimeout seconds; a redirect's
-// body is not read. Throws if no whole response arrives. The status code is
-// not looked at, but for the redirects.
+// the page itself, failing that), with the address it came from. Each
+// redirect's Location is resolved as a browser resolves it, by the URL
+// Standard, and followed to http and https only. The whole fetch, every
+// redirect included, has fetchtimeout seconds; a redirect's body is not
+// read. Throws if no whole response arrives, or if one carries more than
+// maxheaderkib of headers or a header line longer than libcurl reads. The
+// status code is not looked at, but for the redirects.
 fetchedpage fetchpage();

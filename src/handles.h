@@ -11,9 +11,7 @@
 #include "xpathhandles.h"
 
 using curlptr = std::unique_ptr<CURL, freewith<curl_easy_cleanup>>;
-using curlurlptr = std::unique_ptr<CURLU, freewith<curl_url_cleanup>>;
 using curllistptr = std::unique_ptr<curl_slist, freewith<curl_slist_free_all>>;
-using curlstrptr = std::unique_ptr<char, freewith<curl_free>>;
 
 using htmlctxtptr = std::unique_ptr<htmlParserCtxt, freewith<htmlFreeParserCtxt>>;
 using xmldocptr = std::unique_ptr<xmlDoc, freewith<xmlFreeDoc>>;

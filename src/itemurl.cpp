@@ -39,14 +39,17 @@ bool printable(std::string_view address)
 // percent-encoded.
 std::string itemurl(std::string_view base, std::string_view link)
 {
+    std::optional<std::string> href = resolveurl(base, link);
+    if (!href || !(href->rfind("http:", 0) == 0 || href->rfind("https:", 0) == 0) ||
+        !printable(*href))
+        return "";
+    return *href;
+}
+
+std::optional<std::string> resolveurl(std::string_view base, std::string_view link)
+{
     adaurlptr url(ada_parse_with_base(link.data(), link.size(), base.data(), base.size()));
     if (!url || !ada_is_valid(url.get()))
-        return "";
-    std::string_view scheme = view(ada_get_protocol(url.get()));
-    if (scheme != "http:" && scheme != "https:")
-        return "";
-    std::string_view href = view(ada_get_href(url.get()));
-    if (!printable(href))
-        return "";
-    return std::string(href);
+        return std::nullopt;
+    return std::string(view(ada_get_href(url.get())));
 }

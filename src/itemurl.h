@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,3 +10,11 @@
 // percent-encoded and host names in their ASCII form. Returns "" when the
 // link cannot be resolved or leads anywhere but http or https.
 std::string itemurl(std::string_view base, std::string_view link);
+
+// The address that `link` names, resolved against `base` by the URL Standard
+// as a browser resolves it (the same rules as above), whatever its scheme:
+// the whole address, as the standard writes it out. nullopt when it is no
+// address at all (a host that cannot be, a port past 65535, no base where
+// one is needed). A redirect's Location is resolved so, against the address
+// that redirected.
+std::optional<std::string> resolveurl(std::string_view base, std::string_view link);

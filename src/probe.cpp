@@ -6,11 +6,9 @@
 //   newswatch-probe PAGE   a page saved from the browser
 //   newswatch-probe        the site root, fetched as the watcher fetches it
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -93,9 +91,7 @@ int main(int argc, char **argv)
             probe(fetchpage());
         }
     } catch (const std::exception &e) {
-        std::string line = "newswatch-probe: " + terminaltext(e.what()) + "\n";
-        if (writeconsole(stderr, line) == consolewrite::noconsole)
-            std::fputs(line.c_str(), stderr);
+        writefailure("newswatch-probe", e.what());
         return 1;
     }
     return 0;

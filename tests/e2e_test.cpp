@@ -434,6 +434,36 @@ TEST(watcher, opensFullAddressesAsTheyAreAndNoOtherSchemes)
     EXPECT_EQ(r.err, emptypage);
 }
 
+TEST(watcher, announcesALinkTooLongToOpenAndGoesOn)
+{
+    // Linux takes at most 128 KiB, its NUL included, in one argument of a
+    // program it starts: the opener of a longer address never starts. The
+    // item is announced all the same, and the items after it are announced
+    // and opened.
+    const std::string atlimit = "/" + std::string(131071 - root.size() - 1, 'a');
+    const std::string overlimit = atlimit + "a";
+    struct {
+        const char *name;
+        std::string link;
+        list opened;
+    } cases[] = {
+        {"the longest address an opener takes", atlimit,
+         sorted({root + atlimit, root + "/2"})},
+        {"one byte more", overlimit, {root + "/2"}},
+        {"200 KB", "/" + std::string(200000, 'a'), {root + "/2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {page(column(item("高职一", "d1", c.link) +
+                                             item("高职二", "d2", "/2")))});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "d1  高职一\n\nd2  高职二\n\n");
+        EXPECT_EQ(sorted(w.opened()), c.opened);
+        EXPECT_EQ(r.err, emptypage);
+    }
+}
+
 TEST(watcher, neverWritesControlCharactersToTheTerminal)
 {
     httpserver server(PORT, {page(column(item("\x1B]0;owned\x07\x1B[2J高职\xC2\x9B", "\x1B[31m12-01",

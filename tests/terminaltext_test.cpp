@@ -20,7 +20,12 @@ TEST(terminaltext, replacesControlCharactersButKeepsText)
         {"LF CR is two line breaks", "a\n\rb", "a  b"},
         {"NEL, LINE and PARAGRAPH SEPARATOR", "a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9" "d",
          "a b c d"},
-        {"other general punctuation stays", "a\xE2\x80\xA7\xE2\x80\xAA", "a\xE2\x80\xA7\xE2\x80\xAA"},
+        {"other general punctuation stays", "a\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5",
+         "a\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5"},
+        {"bidi embeddings, overrides and isolates", "a\xE2\x80\xAA" "b\xE2\x80\xAE" "c\xE2\x81\xA6"
+         "d\xE2\x81\xA9" "e",
+         "a" + fffd + "b" + fffd + "c" + fffd + "d" + fffd + "e"},
+        {"bidi marks stay", "a\xE2\x80\x8F" "b", "a\xE2\x80\x8F" "b"},
         {"escape sequence", "\x1B[2J\x1B]0;owned\x07", fffd + "[2J" + fffd + "]0;owned" + fffd},
         {"NUL", std::string("a\0b", 3), "a" + fffd + "b"},
         {"DEL", "a\x7F", "a" + fffd},
