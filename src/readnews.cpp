@@ -93,7 +93,7 @@ newslist readnews(std::string_view page)
 {
     bounded(page);
     std::string text;
-    if (!wellformed(page) || page.find('\0') != page.npos) {
+    if (!wellformed(page, true)) {
         text = browsertext(page);
         page = text;
         bounded(page);

@@ -87,11 +87,75 @@ size_t firstbad(std::string_view s, size_t from, bool nul)
     return s.size();
 }
 
+// A UTF-8 validator as a state machine whose whole transition for one byte
+// is one shift: each state is a bit offset into a 64-bit row per byte value,
+// and the row holds at that offset the offset of the next state. One load
+// and one shift a byte, with no branch, for text that is not ASCII (a
+// Chinese page is mostly three-byte sequences).
+namespace dfa {
+
+constexpr uint64_t ok = 0, bad = 6, tail1 = 12, tail2 = 18, tail3 = 24,
+                   e0 = 30, ed = 36, f0 = 42, f4 = 48;  // what the next bytes must be
+
+constexpr uint64_t next(uint64_t state, unsigned b, bool nul)
+{
+    bool cont = b >= 0x80 && b <= 0xBF;
+    switch (state) {
+    case ok:
+        if (b == 0 && nul) return bad;
+        if (b < 0x80) return ok;
+        if (b >= 0xC2 && b <= 0xDF) return tail1;
+        if (b == 0xE0) return e0;
+        if (b == 0xED) return ed;
+        if (b >= 0xE1 && b <= 0xEF) return tail2;
+        if (b == 0xF0) return f0;
+        if (b >= 0xF1 && b <= 0xF3) return tail3;
+        if (b == 0xF4) return f4;
+        return bad;
+    case tail1: return cont ? ok : bad;
+    case tail2: return cont ? tail1 : bad;
+    case tail3: return cont ? tail2 : bad;
+    case e0: return b >= 0xA0 && b <= 0xBF ? tail1 : bad;   // no overlong forms
+    case ed: return b >= 0x80 && b <= 0x9F ? tail1 : bad;   // no surrogates
+    case f0: return b >= 0x90 && b <= 0xBF ? tail2 : bad;   // no overlong forms
+    case f4: return b >= 0x80 && b <= 0x8F ? tail2 : bad;   // nothing past U+10FFFF
+    default: return bad;
+    }
+}
+
+struct table {
+    uint64_t row[256] = {};
+    constexpr explicit table(bool nul)
+    {
+        for (unsigned b = 0; b < 256; ++b)
+            for (uint64_t state : {ok, bad, tail1, tail2, tail3, e0, ed, f0, f4})
+                row[b] |= next(state, b, nul) << state;
+    }
+};
+
+constexpr table plain(false), nonul(true);
+
+bool valid(std::string_view s, const table &t, bool nul)
+{
+    const char *p = s.data(), *end = p + s.size();
+    uint64_t state = ok;
+    while (p != end) {
+        if (state == ok && end - p >= 8 && ascii8(p, nul)) {
+            p += 8;
+            continue;
+        }
+        state = (t.row[static_cast<unsigned char>(*p++)] >> state) & 63;
+    }
+    return state == ok;
+}
+
+}  // namespace dfa
+
 }  // namespace
 
-bool wellformed(std::string_view s)
+bool wellformed(std::string_view s, bool nul)
 {
-    return firstbad(s, 0, false) == s.size();
+    return nul ? dfa::valid(s, dfa::nonul, true) : dfa::valid(s, dfa::plain, false);
 }
 
 std::string validutf8(std::string_view s, bool nul)

@@ -8,7 +8,8 @@
 // back unchanged. With `nul`, each NUL is replaced too.
 std::string validutf8(std::string_view bytes, bool nul = false);
 
-// True if the bytes are well-formed UTF-8 throughout.
-bool wellformed(std::string_view bytes);
+// True if the bytes are well-formed UTF-8 throughout, and with `nul` hold no
+// NUL.
+bool wellformed(std::string_view bytes, bool nul = false);
 
 inline constexpr char replacementchar[] = "\xEF\xBF\xBD";  // U+FFFD
