@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "handles.h"
+#include "parsepage.h"
+#include "browsertree.h"
+#include <cstdlib>
 
 namespace {
 
@@ -32,7 +35,8 @@ void parsexpath(std::string_view page)
 {
     static const xpathcompptr items = compilexpath("items", "//*[@id=\"news-left\"]/li/a[@title]");
     static const xpathcompptr title = compilexpath("title", "@title");
-    xmldocptr doc = parsed(page);
+    xmldocptr doc = std::getenv("EXP_PARSEPAGE") ? parsepage(page) : parsed(page);
+    if (std::getenv("EXP_MEND")) mendtree(doc.get());
     xpatherror error;
     xpathctxptr context = xpathcontext(doc.get(), error);
     xpathobjptr found(xmlXPathCompiledEval(items.get(), context.get()));

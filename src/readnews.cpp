@@ -67,19 +67,26 @@ std::optional<std::string> field(pagetree &tree, xmlXPathCompExpr *expression, x
 {
     xpathobjptr value = evaluate(tree, expression, item, setting);
     xmltextptr text;
+    std::string_view read;
     if (value->type == XPATH_NODESET) {
         xmlNodeSet *nodes = value->nodesetval;
         if (!nodes || nodes->nodeNr == 0)
             return std::nullopt;
-        if (nodes->nodeNr > 1)
-            xmlXPathNodeSetSort(nodes);
-        text.reset(xmlXPathCastNodeToString(nodes->nodeTab[0]));
+        // The engine gives a node-set in document order. An attribute of
+        // one text, the usual title or link, is read where it stands.
+        xmlNode *first = nodes->nodeTab[0];
+        xmlNode *only = first->type == XML_ATTRIBUTE_NODE ? first->children : nullptr;
+        if (only && only->type == XML_TEXT_NODE && !only->next && only->content)
+            read = reinterpret_cast<const char *>(only->content);
+        else
+            text.reset(xmlXPathCastNodeToString(first));
     } else {
         text.reset(xmlXPathCastToString(value.get()));
     }
-    if (!text)
+    if (text)
+        read = reinterpret_cast<const char *>(text.get());
+    else if (!read.data())
         throw std::runtime_error("read page: out of memory");
-    std::string_view read(reinterpret_cast<const char *>(text.get()));
     tree.copied += read.size();
     if (tree.copied > maxtextmib << 20)
         throw std::runtime_error("read page: the news column's texts come to more than " +
@@ -117,7 +124,6 @@ newslist readnews(std::string_view page)
                                              : items->type == XPATH_BOOLEAN ? "boolean"
                                                                             : "value"));
     if (xmlNodeSet *nodes = items->nodesetval) {
-        xmlXPathNodeSetSort(nodes);
         news.items.reserve(std::size_t(nodes->nodeNr));
         for (int i = 0; i < nodes->nodeNr; ++i) {
             xmlNode *item = nodes->nodeTab[i];

@@ -139,14 +139,21 @@ bool valid(std::string_view s, const table &t, bool nul)
 {
     const char *p = s.data(), *end = p + s.size();
     uint64_t state = ok;
-    while (p != end) {
-        if (state == ok && end - p >= 8 && ascii8(p, nul)) {
+    while (end - p >= 16) {
+        // Runs of ASCII eight bytes at a time; anything else sixteen bytes
+        // at a time through the machine, which passes ASCII too.
+        if ((state & 63) == ok && ascii8(p, nul)) {
             p += 8;
             continue;
         }
-        state = (t.row[static_cast<unsigned char>(*p++)] >> state) & 63;
+        for (const char *block = p + 16; p != block; ++p)
+            state = t.row[static_cast<unsigned char>(*p)] >> (state & 63);
+        if ((state & 63) == bad)
+            return false;
     }
-    return state == ok;
+    for (; p != end; ++p)
+        state = t.row[static_cast<unsigned char>(*p)] >> (state & 63);
+    return (state & 63) == ok;
 }
 
 }  // namespace dfa
@@ -160,6 +167,8 @@ bool wellformed(std::string_view s, bool nul)
 
 std::string validutf8(std::string_view s, bool nul)
 {
+    if (wellformed(s, nul))
+        return std::string(s);
     // Counted first, so that the text is allocated once at its final size:
     // grown by doubling, 16 MiB of bad bytes would take 64 MiB for 48.
     size_t first = firstbad(s, 0, nul);
