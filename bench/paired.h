@@ -4,6 +4,7 @@
 // timed apart, a figure and its baseline would be compared across that.
 #pragma once
 
+#include <cstdlib>
 #include <time.h>
 
 #include <cstddef>
@@ -33,6 +34,19 @@ inline double threadseconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Settles, untimed, what the step before freed, so that no step pays for
+// its predecessor's frees: with glibc, the first allocation of a kilobyte or
+// more after many small blocks were freed merges them all
+// (malloc_consolidate), and which step paid for that would depend on the
+// order of the turn. A block of 4 KiB, asked for and given back, does it;
+// the memory stays with the process, as it does between a watcher's passes.
+inline void settle()
+{
+    void *block = std::malloc(4096);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
 // Each iteration runs the figure and every baseline once, in an order that
 // turns about from one iteration to the next. The figure's time is the
 // case's time; each baseline's mean time goes in a counter of its name, in
@@ -46,6 +60,7 @@ inline void paired(benchmark::State &state, const step &figure,
         double figuretime = 0;
         for (size_t k = 0; k <= baselines.size(); ++k) {
             size_t which = (k + turn) % (baselines.size() + 1);
+            settle();
             double start = threadseconds();
             if (which == baselines.size())
                 figure();

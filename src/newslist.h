@@ -25,12 +25,13 @@ struct newsfields {
 };
 
 struct newslist {
+    // The page's tree, where the items' dates and links are read; first,
+    // so that it outlives the items that point into it.
+    std::shared_ptr<pagetree> tree;
     std::vector<newsitem> items;
     // The href of the page's first <base> element that has one, as the page
     // gives it: the links resolve against it. None if no <base> has an href.
     std::optional<std::string> base;
-    // The page's tree, where the items' dates and links are read.
-    std::shared_ptr<pagetree> tree;
     // Or, in a list of texts alone, each item's date and link.
     std::vector<newsfields> given;
 };
