@@ -13,6 +13,7 @@
 #include "paired.h"
 #include "parse.h"
 #include "readnews.h"
+#include "watchloop.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ void registerpass()
         for (const newsitem &item : first.items)
             alll.add(item.title);
         size_t before = alll.size();
-        paired(state, [&] { fetchedpage page = fetchpage();
-                   announcenew(readnews(page.text), page.address, alll); },
+        paired(state, [&] { watchpass(alll); },
                {{"fetch", [] { benchmark::DoNotOptimize(fetchonly()); }},
                 {"parse", [] { parseonly(pageof(mb1)); }},
                 {"parse+xpath", [] { parsexpath(pageof(mb1)); }}});

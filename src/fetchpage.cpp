@@ -121,6 +121,13 @@ size_t keepbody(char *data, size_t size, size_t count, void *into)
         return 0;  // curl then stops the transfer with a write error
     }
     try {
+        // Room for the whole body at its first bytes where its length is
+        // known (compressed, a start), instead of growing by doubling.
+        curl_off_t length = -1;
+        if (t.body.empty() &&
+            curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length > 0 && size_t(length) <= maxpage)
+            t.body.reserve(size_t(length));
         t.body.append(data, n);
         return n;
     } catch (...) {

@@ -8,11 +8,20 @@
 #include "fetchpage.h"
 #include "readnews.h"
 
+void watchpass(announced &alll)
+{
+    fetchedpage page = fetchpage();
+    newslist news = readnews(page.text);
+    // The tree holds all that is read from here on: the text goes first,
+    // and the tree last, after the items that point into it.
+    std::string().swap(page.text);
+    announcenew(news, page.address, alll);
+}
+
 void watchloop(announced &alll)
 {
     for (;;) {
-        fetchedpage page = fetchpage();
-        announcenew(readnews(page.text), page.address, alll);
+        watchpass(alll);
         std::this_thread::sleep_for(std::chrono::seconds(waitseconds));
     }
 }
