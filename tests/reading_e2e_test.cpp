@@ -1,9 +1,11 @@
 // The built watcher reading pages of hard shapes, against a loopback server:
 // mark-up nested deeper than the parser's own default, dates shared by many
-// links, columns in many places, tags with absurdly many attributes.
+// links, columns in many places, tags with absurdly many attributes, text
+// that only looks like such a tag, nesting deeper than any page needs.
 #include <string>
 
 #include <gtest/gtest.h>
+#include <libxml/xmlversion.h>
 
 #include "httpserver.h"
 #include "newspages.h"
@@ -70,24 +72,37 @@ TEST(reading, readsEveryItemOfPagesOfHardShapes)
     }
 }
 
-TEST(reading, refusesATagWithMoreAttributesThanAnyElementHas)
+TEST(reading, refusesPagesThatWouldTakeTheParserMinutes)
 {
     // Each attribute checked against all before it would take half an hour
-    // for the largest; refused before the parse, nothing is announced.
+    // for the largest; each stray end tag looked for through hundreds of
+    // thousands of open elements, minutes. Refused, nothing is announced.
     auto bare = [](int n) {
         std::string tag = "<p";
         for (int i = 0; i < n; ++i)
             tag += " a" + std::to_string(i);
         return tag + ">";
     };
+    std::string distinct = "<li";
+    for (int i = 0; i < 257; ++i)
+        distinct += " x" + std::to_string(i) + "=\"1\"";
+    const std::string crowded =
+        "newswatch: read page: an element of the page has more than 256 attributes\n";
+    const std::string deep = "newswatch: read page: the page nests elements more than 512 deep\n";
     struct {
         const char *name;
-        std::string page;
+        std::string page, err;
     } cases[] = {
-        {"150,000 attributes without values", column(item("高职一", "d1", "/1")) + bare(150000)},
-        {"500,000 attributes without values", bare(500000) + column(item("高职一", "d1", "/1"))},
-        {"257 attributes with values",
-         column(item("高职一", "d1", "/1") + "<li " + repeated("x=\"1\" ", 257) + ">")},
+        {"150,000 attributes without values", column(item("高职一", "d1", "/1")) + bare(150000),
+         crowded},
+        {"500,000 attributes without values", bare(500000) + column(item("高职一", "d1", "/1")),
+         crowded},
+        {"257 attributes with values", column(item("高职一", "d1", "/1") + distinct + ">"),
+         crowded},
+        {"a column, then 300,000 nested i and 300,000 stray end tags",
+         column(item("高职一", "d1", "/1")) + repeated("<i>", 300000) + repeated("</x>", 300000),
+         deep},
+        {"the column 600 deep", repeated("<div>", 600) + column(item("高职一", "d1", "/1")), deep},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,9 +111,46 @@ TEST(reading, refusesATagWithMoreAttributesThanAnyElementHas)
         outcome r = w.finish();
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.exitstatus, 1);
-        EXPECT_EQ(r.err, "newswatch: read page: an element of the page has more than 256 "
-                         "attributes\n");
+        EXPECT_EQ(r.err, c.err);
         EXPECT_TRUE(w.opened().empty());
+    }
+}
+
+TEST(reading, readsTextThatOnlyLooksLikeACrowdedTag)
+{
+    // What a browser reads as text, a comment or script, or one attribute
+    // written many times, is no element of hundreds of attributes.
+    if (LIBXML_VERSION < 21400)
+        GTEST_SKIP() << "libxml2 before 2.14 reads textarea, title, xmp, noembed, iframe and "
+                        "CDATA content as mark-up (docs/reading.md)";
+    std::string words;
+    for (int i = 0; i < 300; ++i)
+        words += " w" + std::to_string(i);
+    const std::string tag = "a<b" + words, one = item("高职一", "2026-12-01", "/1");
+    struct {
+        const char *name;
+        std::string before;
+    } cases[] = {
+        {"textarea", "<textarea>" + tag + "</textarea>"},
+        {"title", "<title>" + tag + "</title>"},
+        {"xmp", "<xmp>" + tag + "</xmp>"},
+        {"noembed", "<noembed>" + tag + "</noembed>"},
+        {"iframe fallback text", "<iframe src=\"/f\">" + tag + "</iframe>"},
+        {"noframes", "<noframes>" + tag + "</noframes>"},
+        {"a CDATA section", "<![CDATA[ " + tag + " ]]>"},
+        {"an old-style script that writes a script tag",
+         "<script><!--\ndocument.write(\"<script src='/a.js'></script>\");\nvar t = \"" + tag +
+             "\";\n--></script>"},
+        {"one attribute written 300 times", "<p" + repeated(" x", 300) + ">p</p>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {page("<html><body>" + c.before + "<ul id=\"news-left\">" + one +
+                                      "</ul></body></html>")});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "2026-12-01  高职一\n\n");
+        EXPECT_EQ(r.err, emptypage);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <libxml/xmlversion.h>
 
+#include "config.h"
 #include "readnews.h"
 
 namespace {
@@ -217,32 +218,45 @@ TEST(readnews, sharesAnItemsDateAmongItsLinks)
     EXPECT_EQ(&*news.items[0].titletime, &*news.items[999].titletime);
 }
 
-TEST(readnews, readsAPageNestedDeeperThanTheParserBuildsOnlyWithAFailure)
+TEST(readnews, readsAPageNestedDeeperThanTheBoundOnlyWithAFailure)
 {
-    // libxml2 2.9 builds any number of levels with XML_PARSE_HUGE, and 2.15
-    // as many as its stack of open elements is made to hold; 2.11 to 2.14
-    // may stop at 2048. Either every item is read or the reader fails:
-    // never a part of the page taken for the whole.
-    for (int depth : {300, 3000, 30000}) {
-        SCOPED_TRACE(depth);
-        std::string page = "<html><body>" + repeated("<div>", depth) + "<ul id=\"news-left\">" +
-                           item("一", "d1", "/1") + "</ul>" + repeated("</div>", depth) +
-                           "<ol id=\"news-left\">" + item("二", "d2", "/2") + "</ol>";
-        try {
-            EXPECT_EQ(shown(readnews(page)), (list{"一|d1|/1", "二|d2|/2"}));
-        } catch (const std::runtime_error &e) {
-            EXPECT_EQ(std::string(e.what()).rfind("read page: the parser stopped before the end "
-                                                  "of the page: Excessive depth in document", 0),
-                      0u)
-                << e.what();
-            EXPECT_TRUE(LIBXML_VERSION >= 21100 && LIBXML_VERSION < 21500) << e.what();
+    // Every libxml2 looks for each end tag through all the elements open:
+    // past maxdepth levels the page is refused, whatever the version builds.
+    // Never a part of the page taken for the whole.
+    struct {
+        int depth;
+        bool read;
+    } cases[] = {{300, true}, {int(maxdepth) - 6, true}, {int(maxdepth) - 5, false},
+                 {3000, false}, {30000, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.depth);
+        // html, body, the divs, then ul, li, span and span: six levels
+        // beside the divs.
+        std::string page = "<html><body><ol id=\"news-left\">" + item("二", "d2", "/2") +
+                           "</ol>" + repeated("<div>", c.depth) + "<ul id=\"news-left\">" +
+                           item("一", "d1", "/1") + "</ul>" + repeated("</div>", c.depth);
+        if (c.read) {
+            EXPECT_EQ(shown(readnews(page)), (list{"二|d2|/2", "一|d1|/1"}));
+        } else {
+            try {
+                readnews(page);
+                ADD_FAILURE() << "read";
+            } catch (const std::runtime_error &e) {
+                EXPECT_EQ(std::string(e.what()), "read page: the page nests elements more than " +
+                                                     std::to_string(maxdepth) + " deep");
+            }
         }
     }
 }
 
 TEST(readnews, readsATagOfAsManyAttributesAsAnElementMayHaveAndNoMore)
 {
-    auto tag = [](int n) { return "<p " + repeated("a ", n) + "b=\"<p\">"; };
+    auto tag = [](int n) {
+        std::string names;  // each a name of its own: a name written twice is one attribute
+        for (int i = 0; i < n; ++i)
+            names += "a" + std::to_string(i) + " ";
+        return "<p " + names + "b=\"<p\">";
+    };
     // Attributes in a comment or a script are no tag's.
     std::string hidden = "<!-- <p " + repeated("a ", 600) + "> --><script>if (a <b " +
                          repeated("c ", 600) + ") {}</script>";
