@@ -51,6 +51,9 @@ TEST(reading, readsEveryItemOfPagesOfHardShapes)
          "<html><body>" + columnof("<li><a href=\"/1\" title=\"高职一\">x</a><span><span>s</span>"
                                    "<span>2026-" + repeated("<b>", 300) + "12-01" +
                                    repeated("</b>", 300) + "</span></span></li>" + two), both},
+        {"the items inside a table in the column, as a browser moves them out before it",
+         "<html><body>" + columnof("<table>" + one + "<tr><td>x</td></tr>" + two + "</table>"),
+         both},
         {"one date shared by three links",
          column("<li><a href=\"/1\" title=\"高职一\">x</a><a href=\"/2\" title=\"高职二\">y</a>"
                 "<a href=\"/3\" title=\"高职三\">z</a><span><span>s</span><span>2026-12-03</span>"
