@@ -91,6 +91,17 @@ inline constexpr unsigned long maxattributes = 256;
 // would take 2.7 s and 4.3 s but refuse pages that browsers show in full.
 inline constexpr unsigned maxdepth = 512;
 
+// The most mark-up the parser reads of a page, each byte counted once for
+// each element open around it; past it the page is refused. Within the
+// depth bound a page can still make the parser look for millions of end
+// tags through hundreds of open elements: 509 open <i> and then 16 MiB of
+// </x> took 5.8 s of CPU, about 0.7 ns for each byte and level, and as much
+// again with names of 100 letters that differ only at the end. Real pages
+// nest 20 to 40 deep: the 16 MiB page limit at 40 levels counts 0.7 x 2^30,
+// the real-shaped page of 7.3 MB about 2^26. 2^32 lets 16 MiB through at
+// any depth up to 256 and keeps the worst page near 3 s.
+inline constexpr unsigned long long maxnestedbytes = 1ULL << 32;
+
 // The most items one pass announces and opens in the browser. A real news
 // column shows 10 to 30 items and a busy day brings 2 to 5 new ones that
 // match, so 20 lets a whole first look at a column through in one or two

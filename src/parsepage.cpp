@@ -1,6 +1,8 @@
 #include "parsepage.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -22,10 +24,12 @@ struct budget {
     xmlSAXHandler build;
     unsigned long nodes = 0;
     unsigned depth = 0;    // the elements open, as the parser's events tell
+    unsigned deepest = 0;  // the most open since the parser last took text
     bool intext = false;   // text that comes next joins the last text node
     bool full = false;
     bool crowded = false;  // an element with more than maxattributes
     bool deep = false;     // an element more than maxdepth deep
+    bool costly = false;   // more than maxnestedbytes
 };
 
 budget &budgetof(void *parser)
@@ -73,6 +77,7 @@ void startelement(void *parser, const xmlChar *name, const xmlChar **atts)
         refuse(parser, b.deep);
         return;
     }
+    b.deepest = std::max(b.deepest, b.depth);
     // The tree adds each attribute at the end of the element's list, which
     // it walks from the start: too many make that quadratic.
     unsigned long n = 1, count = 0;
@@ -124,6 +129,33 @@ void instruction(void *parser, const xmlChar *target, const xmlChar *data)
 {
     if (admit(parser, 1) && budgetof(parser).build.processingInstruction)
         budgetof(parser).build.processingInstruction(parser, target, data);
+}
+
+// The page as the parser takes it, a few kilobytes at a time: each time it
+// asks for more, what it was given before is counted once for each element
+// open meanwhile, and past maxnestedbytes the parse stops.
+struct feed {
+    std::string_view page;
+    htmlParserCtxtPtr parser;
+    size_t given = 0;  // of the page
+    size_t last = 0;   // given the last time
+    unsigned long long nested = 0;
+};
+
+int readpage(void *context, char *buffer, int len)
+{
+    feed &f = *static_cast<feed *>(context);
+    budget &b = budgetof(f.parser);
+    f.nested += (unsigned long long)f.last * std::max(b.deepest, 1u);
+    b.deepest = b.depth;
+    if (f.nested > maxnestedbytes) {
+        refuse(f.parser, b.costly);
+        return 0;
+    }
+    f.last = std::min(f.page.size() - f.given, size_t(len > 0 ? len : 0));
+    std::memcpy(buffer, f.page.data() + f.given, f.last);
+    f.given += f.last;
+    return int(f.last);
 }
 
 bool stopped(htmlParserCtxtPtr parser)
@@ -187,17 +219,20 @@ xmldocptr parsepage(std::string_view page)
     parser->_private = &b;
 #endif
 
-    xmldocptr doc(htmlCtxtReadMemory(parser.get(), page.data(), int(page.size()), nullptr,
-                                     "UTF-8",
-                                     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR |
-                                         HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                                         HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT |
-                                         XML_PARSE_HUGE));
+    feed input{page, parser.get()};
+    xmldocptr doc(htmlCtxtReadIO(parser.get(), readpage, nullptr, &input, nullptr, "UTF-8",
+                                 HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                                     HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC |
+                                     HTML_PARSE_COMPACT | XML_PARSE_HUGE));
     if (b.crowded)
         throw crowded();
     if (b.deep)
         throw std::runtime_error("read page: the page nests elements more than " +
                                  std::to_string(maxdepth) + " deep");
+    if (b.costly)
+        throw std::runtime_error("read page: the page holds too much mark-up nested too deep "
+                                 "(each byte counted once for each element open around it, "
+                                 "more than " + std::to_string(maxnestedbytes) + ")");
     if (b.full)
         throw std::runtime_error("read page: the page holds more than " +
                                  std::to_string(maxnodes) +

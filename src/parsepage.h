@@ -9,6 +9,8 @@
 // document with a root element can be built, if the page would make more
 // than maxnodes nodes (such a tree could take gigabytes), if one of its
 // elements holds more than maxattributes attributes or nests more than
-// maxdepth deep, or if the parser stopped before the end of the page (out
-// of memory, or a limit of its own): a part of a page is never taken for it.
+// maxdepth deep, if the parser would read more than maxnestedbytes (each
+// byte counted once for each element open around it), or if the parser
+// stopped before the end of the page (out of memory, or a limit of its
+// own): a part of a page is never taken for it.
 xmldocptr parsepage(std::string_view page);
