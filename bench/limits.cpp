@@ -447,13 +447,13 @@ try {
         {"16 MiB: one tag of 4,000,000 short names", {page(shortattributes(4000000))}, crowded,
          256 * 1024, 5},
         // 300,000 levels and 300,000 end tags of an element that is not open
-        // (2.1 MB), then as many as fit in 16 MiB; then the most that a page
-        // within the depth bound makes of end tags: each is looked for
-        // through all the elements open.
+        // (2.1 MB); 700,000 levels, within the node bound, and end tags up to
+        // 16 MiB; then the most that a page within the depth bound makes of
+        // end tags: each is looked for through all the elements open.
         {"300,000 nested i, 300,000 stray </x> (2.1 MB)", {page(depthstorm(300000, 300000))},
          deep, 256 * 1024, 5},
-        {"16 MiB: 2.4 million nested i, as many </x>",
-         {page(depthstorm((limit - 256) / 7, (limit - 256) / 7))}, deep, 256 * 1024, 5},
+        {"16 MiB: 700,000 nested i, then 3.67 million </x>",
+         {page(depthstorm(700000, (limit - 2100256) / 4))}, deep, 256 * 1024, 5},
         {"16 MiB: 509 nested i, then 4.19 million </x>",
          {page(depthstorm(509, (limit - 2048) / 4))}, nested, 256 * 1024, 5},
         {"16 MiB: 509 nested, then </x...y> of 100 letters",

@@ -149,7 +149,9 @@ int readpage(void *context, char *buffer, int len)
     f.nested += (unsigned long long)f.last * std::max(b.deepest, 1u);
     b.deepest = b.depth;
     if (f.nested > maxnestedbytes) {
-        refuse(f.parser, b.costly);
+        // The end of the page, for the parser: stopping it from here would
+        // pull its input from under the read (libxml2 2.9).
+        b.costly = b.full = true;
         return 0;
     }
     f.last = std::min(f.page.size() - f.given, size_t(len > 0 ? len : 0));

@@ -106,6 +106,10 @@ TEST(reading, refusesPagesThatWouldTakeTheParserMinutes)
          column(item("高职一", "d1", "/1")) + repeated("<i>", 300000) + repeated("</x>", 300000),
          deep},
         {"the column 600 deep", repeated("<div>", 600) + column(item("高职一", "d1", "/1")), deep},
+        {"509 nested i, then 16 MiB of stray end tags",
+         column(item("高职一", "d1", "/1")) + repeated("<i>", 509) + repeated("</x>", 4190000),
+         "newswatch: read page: the page holds too much mark-up nested too deep (each byte "
+         "counted once for each element open around it, more than 4294967296)\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
