@@ -184,7 +184,7 @@ xmldocptr parsepage(std::string_view page)
 #if LIBXML_VERSION < 21400
     // libxml2 before 2.14 checks each attribute of a tag against all before
     // it before the tag reaches the handlers below: the count comes first.
-    if (mostattributes(page) > maxattributes)
+    if (mostattributes(page, maxattributes) > maxattributes)
         throw crowded();
 #endif
 
