@@ -412,6 +412,9 @@ try {
     held.delayms = 25000;
     const std::string lastitem = "高职院校招生录取工作通知（第29999号）";
 
+    std::string names255;
+    for (size_t n = 0; n < 255; ++n)
+        names255 += " a" + std::to_string(n);
     const hostile cases[] = {
         {"endless chunked body", {endless}, large, 64 * 1024, 60},
         {"gzip body of 1 MiB inflating to 1 GiB", {bomb}, large, 64 * 1024, 60},
@@ -446,6 +449,11 @@ try {
         {"one column of 95,000 items", {page(manycolumns(1, 95000))}, last, 256 * 1024, 5},
         {"16 MiB: one tag of 4,000,000 short names", {page(shortattributes(4000000))}, crowded,
          256 * 1024, 5},
+        // The most a tag within the bound makes libxml2 2.9 compare: each
+        // name written again is checked against the 255 before it.
+        {"16 MiB: a tag of 255 names, then one 3.3M times",
+         {page(depthstorm(0, 0) + "<p" + names255 + repeated(" a254", 3300000) + ">x</p>")},
+         last, 256 * 1024, 5},
         // 300,000 levels and 300,000 end tags of an element that is not open
         // (2.1 MB); 700,000 levels, within the node bound, and end tags up to
         // 16 MiB; then the most that a page within the depth bound makes of
