@@ -92,6 +92,14 @@ TEST(readnews, readsTheNewsColumnInDocumentOrder)
                   repeated("<b>", 300) + std::string(300, '9') + repeated("</b>", 300) +
                   "-12</span></span></li>"),
          {"一|" + std::string(300, '9') + "-12|/1"}},
+        {"items among a table's rows are moved before it, in page order, as a browser moves them",
+         homepage("<table><tr>" + item("一", "d1", "/1") + "<td>x</td></tr>text<tbody>" +
+                  item("二", "d2", "/2") + "</tbody></table>" + item("三", "d3", "/3")),
+         {"一|d1|/1", "二|d2|/2", "三|d3|/3"}},
+        {"an item in a table cell stays in it, out of the column, as in a browser",
+         homepage("<table><tr><td>" + item("一", "d1", "/1") + "</td></tr></table>" +
+                  item("二", "d2", "/2")),
+         {"二|d2|/2"}},
         // Irregular items: each keeps its own date and link, and the items
         // after it theirs.
         {"a link without a title adds nothing",
