@@ -24,7 +24,7 @@ struct budget {
     xmlSAXHandler build;
     unsigned long nodes = 0;
     unsigned depth = 0;    // the elements open, as the parser's events tell
-    unsigned deepest = 0;  // the most open since the parser last took text
+    unsigned deepest = 0;  // the most open since the parser last asked for more
     bool intext = false;   // text that comes next joins the last text node
     bool full = false;
     bool crowded = false;  // an element with more than maxattributes
