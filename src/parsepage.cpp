@@ -221,11 +221,17 @@ xmldocptr parsepage(std::string_view page)
     parser->_private = &b;
 #endif
 
+    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                        HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT |
+                        XML_PARSE_HUGE;
+    // A page of at most maxnestedbytes / maxdepth bytes cannot pass the
+    // bound on nested mark-up: it is given whole, which reads it faster.
     feed input{page, parser.get()};
-    xmldocptr doc(htmlCtxtReadIO(parser.get(), readpage, nullptr, &input, nullptr, "UTF-8",
-                                 HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                                     HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC |
-                                     HTML_PARSE_COMPACT | XML_PARSE_HUGE));
+    xmldocptr doc(page.size() <= maxnestedbytes / maxdepth
+                      ? htmlCtxtReadMemory(parser.get(), page.data(), int(page.size()), nullptr,
+                                           "UTF-8", options)
+                      : htmlCtxtReadIO(parser.get(), readpage, nullptr, &input, nullptr, "UTF-8",
+                                       options));
     if (b.crowded)
         throw crowded();
     if (b.deep)

@@ -175,6 +175,22 @@ TEST(readnews, failsWhenNoDocumentCanBeBuilt)
     }
 }
 
+TEST(readnews, readsAPageOfMoreThan8MiBInFull)
+{
+    // The parser takes such a page a few kilobytes at a time (the bound on
+    // nested mark-up): every item is read, the last as the first.
+    std::string items, title(200, 'x');
+    for (int i = 0; i < 40000; ++i)
+        items += item(title + std::to_string(i), "2026-12-15", "/n/c" + std::to_string(i));
+    std::string page = homepage(items);
+    ASSERT_GT(page.size(), size_t(8) << 20);
+    std::vector<newsitem> news = readnews(page).items;
+    ASSERT_EQ(news.size(), 40000u);
+    EXPECT_EQ(news[0].title, title + "0");
+    EXPECT_EQ(news[39999].title, title + "39999");
+    EXPECT_EQ(news[39999].url, "/n/c39999");
+}
+
 TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
 {
     std::string items;
