@@ -143,6 +143,55 @@ std::string bareattributes(size_t count)
     return page + ">x</p></body></html>";
 }
 
+// A news column of one item, then `levels` nested <i> and `strays` end tags
+// of an element that is not open, up to `bytes` (the rest of the page).
+std::string depthstorm(size_t levels, size_t strays)
+{
+    return "<html><body><ul id=\"news-left\"><li><a href=\"/last\" title=\"高职院校最后一条\">"
+           "x</a><span><span>s</span><span>2026-12-15</span></span></li></ul>" +
+           repeated("<i>", levels) + repeated("</x>", strays);
+}
+
+// `columns` news columns, each inside the date of the item before it, each
+// date with `ownbytes` of its own text; the innermost item holds a keyword.
+std::string nesteddates(size_t columns, size_t ownbytes)
+{
+    std::string open, close;
+    for (size_t c = 0; c < columns; ++c) {
+        open += "<ul id=\"news-left\"><li><a href=\"/n/" + std::to_string(c) + "\" title=\"" +
+                (c + 1 == columns ? std::string("高职院校最后一条") : "普通" + std::to_string(c)) +
+                "\">x</a><span><span>s</span><span>" + std::string(ownbytes, '9');
+        close += "</span></span></li></ul>";
+    }
+    return "<html><body>" + open + close + "</body></html>";
+}
+
+// A list whose id is `idbytes` long, holding `items` empty li, then the news
+// column with one matching item.
+std::string hugeid(size_t idbytes, size_t items)
+{
+    return "<html><body><ul id=\"" + std::string(idbytes, 'n') + "\">" + repeated("<li>", items) +
+           "</ul><ul id=\"news-left\"><li><a href=\"/last\" title=\"高职院校最后一条\">x</a>"
+           "<span><span>s</span><span>2026-12-15</span></span></li></ul></body></html>";
+}
+
+// One tag of `count` attributes of three-character names, of which 226,981
+// differ (a browser keeps the first of each).
+std::string shortattributes(size_t count)
+{
+    const std::string names = "abcdefghijklmnopqrstuvwxyz0123456789_-.:!#$%&()*+,;?@[]^`{|}~";
+    const size_t k = names.size();
+    std::string page = "<html><body><p";
+    page.reserve(count * 4 + 64);
+    for (size_t n = 0; n < count; ++n) {
+        page += ' ';
+        page += names[n % k];
+        page += names[n / k % k];
+        page += names[n / k / k % k];
+    }
+    return page + ">x</p></body></html>";
+}
+
 // A page whose news column holds `items` new matching items, each title
 // `titlebytes` long (at least 30) and told apart by `pass` and its number.
 std::string matchingpage(size_t items, size_t titlebytes, size_t pass = 0)
@@ -176,18 +225,27 @@ void run(const hostile &h)
     const std::string peakfile = scratch.path() + "/peak";
     httpserver site(BENCHPORT, h.script);
     auto start = steady::now();
-    watcher w({"/usr/bin/time", "-f", "%M", "-o", peakfile, NOWAIT});
+    // timeout ends a watcher that runs too long itself: were time killed,
+    // the watcher would run on without it.
+    watcher w({"/usr/bin/time", "-f", "%M %U %S", "-o", peakfile, "timeout", "--foreground",
+               "-s", "KILL", "110", NOWAIT});
     outcome r = w.finish(120);
     double seconds = std::chrono::duration<double>(steady::now() - start).count();
-    std::string report = readfile(peakfile);  // "Command exited with ...", then the figure
+    // "Command exited with ...", then the figures: peak kB, user and system
+    // seconds.
+    std::string report = readfile(peakfile);
     size_t lastline = report.find_last_of('\n', report.size() >= 2 ? report.size() - 2 : 0);
-    long peakkb = std::atol(report.c_str() + (lastline == std::string::npos ? 0 : lastline + 1));
+    long peakkb = 0;
+    double user = 0, system = 0;
+    std::sscanf(report.c_str() + (lastline == std::string::npos ? 0 : lastline + 1), "%ld %lf %lf",
+                &peakkb, &user, &system);
     bool right = r.exitstatus == 1 && (r.err.find(h.expected) != std::string::npos ||
                                        r.out.find(h.expected) != std::string::npos);
     bool met = right && peakkb > 0 && peakkb <= h.goalkb && seconds <= h.goalseconds;
     missed += !met;
-    std::printf("%-44s %8ld kB %8.2f s   goal <= %ld MiB, %.0f s   %s\n", h.name, peakkb,
-                seconds, h.goalkb / 1024, h.goalseconds, met ? "met" : "MISSED");
+    std::printf("%-44s %8ld kB %8.2f s %6.2f s CPU   goal <= %ld MiB, %.0f s   %s\n", h.name,
+                peakkb, seconds, user + system, h.goalkb / 1024, h.goalseconds,
+                met ? "met" : "MISSED");
     std::string line = r.err.substr(0, r.err.find('\n'));
     if (!right)
         line = "unexpected: " + line;
@@ -287,8 +345,18 @@ void launches(size_t items)
 
 }  // namespace
 
-int main()
+// With arguments, only the hostile servers whose names hold one of them.
+int main(int argc, char **argv)
 try {
+    const std::vector<std::string> only(argv + 1, argv + argc);
+    auto chosen = [&](const std::string &name) {
+        if (only.empty())
+            return true;
+        for (const std::string &part : only)
+            if (name.find(part) != std::string::npos)
+                return true;
+        return false;
+    };
     long floor;
     {
         watcher empty(EMPTYPROGRAM);
@@ -296,7 +364,7 @@ try {
         floor = statuskb(empty.pid());
         empty.stop(SIGTERM);
     }
-    std::printf("%-44s %11s %10s\n", "", "peak VmHWM", "to the end");
+    std::printf("%-44s %11s %10s %10s\n", "", "peak VmHWM", "to the end", "its CPU");
     std::printf("%-44s %8ld kB\n", "empty program, same libraries", floor);
 
     const std::string block(64 * 1024, 'x');
@@ -335,6 +403,8 @@ try {
     reply crowdedtags = page(repeated(fullest, limit / fullest.size()));
     const char *last = "高职院校最后一条";
     const char *crowded = "more than 256 attributes";
+    const char *deep = "more than 512 deep";
+    const char *nested = "too much mark-up nested too deep";
     reply endlessredirect{"HTTP/1.1 302 Found\r\nLocation: /index.html\r\n"
                           "Transfer-Encoding: chunked\r\n\r\n"};
     endlessredirect.endless = "10000\r\n" + block + "\r\n";
@@ -342,6 +412,9 @@ try {
     held.delayms = 25000;
     const std::string lastitem = "高职院校招生录取工作通知（第29999号）";
 
+    std::string names255;
+    for (size_t n = 0; n < 255; ++n)
+        names255 += " a" + std::to_string(n);
     const hostile cases[] = {
         {"endless chunked body", {endless}, large, 64 * 1024, 60},
         {"gzip body of 1 MiB inflating to 1 GiB", {bomb}, large, 64 * 1024, 60},
@@ -374,11 +447,41 @@ try {
         {"two columns of 40,000 items", {page(manycolumns(2, 40000))}, last, 256 * 1024, 5},
         {"40,000 columns of one item", {page(manycolumns(40000, 1))}, last, 256 * 1024, 5},
         {"one column of 95,000 items", {page(manycolumns(1, 95000))}, last, 256 * 1024, 5},
+        {"16 MiB: one tag of 4,000,000 short names", {page(shortattributes(4000000))}, crowded,
+         256 * 1024, 5},
+        // The most a tag within the bound makes libxml2 2.9 compare: each
+        // name written again is checked against the 255 before it.
+        {"16 MiB: a tag of 255 names, then one 3.3M times",
+         {page(depthstorm(0, 0) + "<p" + names255 + repeated(" a254", 3300000) + ">x</p>")},
+         last, 256 * 1024, 5},
+        // 300,000 levels and 300,000 end tags of an element that is not open
+        // (2.1 MB); 700,000 levels, within the node bound, and end tags up to
+        // 16 MiB; then the most that a page within the depth bound makes of
+        // end tags: each is looked for through all the elements open.
+        {"300,000 nested i, 300,000 stray </x> (2.1 MB)", {page(depthstorm(300000, 300000))},
+         deep, 256 * 1024, 5},
+        {"16 MiB: 700,000 nested i, then 3.67 million </x>",
+         {page(depthstorm(700000, (limit - 2100256) / 4))}, deep, 256 * 1024, 5},
+        {"16 MiB: 509 nested i, then 4.19 million </x>",
+         {page(depthstorm(509, (limit - 2048) / 4))}, nested, 256 * 1024, 5},
+        {"16 MiB: 509 nested, then </x...y> of 100 letters",
+         {page(depthstorm(0, 0) + repeated("<" + std::string(100, 'x') + ">", 509) +
+               repeated("</" + std::string(99, 'x') + "y>", (limit - 60000) / 103))},
+         nested, 256 * 1024, 5},
+        {"120 columns, each in the date before (15.6 MB)",
+         {page(nesteddates(120, 130000))}, last, 256 * 1024, 5},
+        {"a 2 MB id on a list of 100,000 li (2.4 MB)",
+         {page(hugeid(2000000, 100000))}, last, 256 * 1024, 5},
+        {"a 8.8 MB id on a list of 790,000 li (12 MB)",
+         {page(hugeid(8840000, 790000))}, last, 256 * 1024, 5},
     };
     std::printf("(the gzip body is %zu bytes; the real-shaped page %zu bytes)\n",
                 bomb.raw.size(), real.raw.size());
     for (const hostile &h : cases)
-        run(h);
+        if (chosen(h.name))
+            run(h);
+    if (!only.empty())
+        return missed ? 2 : 0;
 
     std::printf("\n");
     keptperpass(20000, 600, 10, 40);

@@ -8,7 +8,12 @@
 # must still read; a body that trickles in for ever, and redirects that come
 # slowly, which the fetch's 60 seconds end; a redirect with an endless body;
 # a date shared by thousands of links, bytes that do not decode, tags of
-# absurdly many attributes, and news columns by the ten thousand. Last, what
+# absurdly many attributes, and news columns by the ten thousand; mark-up
+# nested hundreds of thousands deep under stray end tags, news columns each
+# inside the date of the item before, and a list with an id of megabytes
+# beside the column (each row with the watcher's CPU time;
+# build-bench/bench/limits NAME... runs only the rows whose names hold one
+# of the NAMEs). Last, what
 # a pass keeps when every pass brings 20,000 new titles of 600 bytes, and the
 # openers that one pass over 3,000 or 20,000 new matching items starts.
 set -eu

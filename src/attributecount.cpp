@@ -1,23 +1,32 @@
 #include "attributecount.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "markuptext.h"
 
 namespace {
 
 // Reads the attributes of a start tag from s[i], just past its name, to its
-// end; returns how many there are.
-size_t attributes(std::string_view s, size_t &i)
+// end; returns how many different names they have (a name written again, in
+// any case, is dropped), counting no further than `most`.
+size_t attributes(std::string_view s, size_t &i, size_t most, std::unordered_set<std::string> &names)
 {
-    size_t count = 0;
+    names.clear();
     for (;;) {
         while (i < s.size() && (ishtmlspace(s[i]) || s[i] == '/'))
             ++i;
         if (i >= s.size() || s[i] == '>')
-            return count;
-        ++count;
-        ++i;  // the name's first character may be anything, '=' too
+            return names.size();
+        size_t name = i++;  // the name's first character may be anything, '=' too
         while (i < s.size() && !ishtmlspace(s[i]) && s[i] != '/' && s[i] != '>' && s[i] != '=')
             ++i;
+        if (names.size() <= most) {
+            std::string lower(s.substr(name, i - name));
+            for (char &c : lower)
+                c = asciilower(c);
+            names.insert(std::move(lower));
+        }
         while (i < s.size() && ishtmlspace(s[i]))
             ++i;
         if (i >= s.size() || s[i] != '=')
@@ -46,9 +55,10 @@ void skiptext(std::string_view s, size_t &i, std::string_view name)
 
 }  // namespace
 
-std::size_t mostattributes(std::string_view s)
+std::size_t mostattributes(std::string_view s, std::size_t bound)
 {
     size_t most = 0;
+    std::unordered_set<std::string> names;
     for (size_t i = s.find('<'); i != s.npos && i < s.size(); i = s.find('<', i)) {
         ++i;
         if (s.compare(i, 3, "!--") == 0) {
@@ -65,7 +75,7 @@ std::size_t mostattributes(std::string_view s)
         for (std::string_view raw : {"script", "style"})
             if (i - name == raw.size() && nocaseat(s, name, raw))
                 rawtext = raw;
-        size_t count = attributes(s, i);
+        size_t count = attributes(s, i, bound, names);
         if (count > most)
             most = count;
         if (!rawtext.empty())

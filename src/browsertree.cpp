@@ -4,6 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,6 +122,80 @@ std::optional<std::string> basehref(const xmlNode *element)
     return std::nullopt;
 }
 
+// Whether a browser keeps this child of a table, or of one of its row groups
+// or rows, in the table: whitespace, comments, the parts of a table, and
+// what it keeps anywhere in a table.
+bool staysintable(const xmlNode *child)
+{
+    if (child->type == XML_TEXT_NODE) {
+        for (const xmlChar *c = child->content; c && *c; ++c)
+            if (std::string_view(" \t\n\f\r").find(char(*c)) == std::string_view::npos)
+                return false;
+        return true;
+    }
+    if (child->type != XML_ELEMENT_NODE || child->ns)
+        return true;
+    if (named(child, {"script", "style", "template", "form"}))
+        return true;
+    if (named(child, {"input"})) {  // type="hidden" only
+        for (const xmlAttr *a = child->properties; a; a = a->next)
+            if (!a->ns && xmlStrEqual(a->name, BAD_CAST "type"))
+                return a->children && a->children->type == XML_TEXT_NODE &&
+                       xmlStrcasecmp(a->children->content, BAD_CAST "hidden") == 0;
+        return false;
+    }
+    return tablepart(child);  // a browser may regroup them, but keeps them in the table
+}
+
+// The table whose rows, row groups or own children `parent` holds, if any.
+xmlNode *tableof(xmlNode *parent)
+{
+    for (int up = 0; parent && up < 3; ++up, parent = parent->parent) {
+        if (named(parent, {"table"}))
+            return parent;
+        if (!named(parent, {"tr", "tbody", "thead", "tfoot"}))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// What a browser puts before a table instead of inside it ("foster
+// parenting"): an element or a text that is no part of a table where it
+// stands (an li among the rows, text between them) goes, in page order, to
+// just before the table whose rows it stood among. Worked out over the tree
+// as libxml2 built it, then moved: each node moves once, and what a moved
+// node holds moves with it, its own tables mended in the same way.
+void fosterparent(xmlDoc *doc)
+{
+    std::vector<std::pair<xmlNode *, xmlNode *>> moves;  // the node, its table
+    xmlNode *top = reinterpret_cast<xmlNode *>(doc);
+    xmlNode *node = doc->children;
+    while (node) {
+        if (node->parent && node->parent != top) {
+            xmlNode *table = tableof(node->parent);
+            if (table && table->parent && !staysintable(node))
+                moves.emplace_back(node, table);
+        }
+        if (node->type == XML_ELEMENT_NODE && node->children) {
+            node = node->children;
+            continue;
+        }
+        while (node != top && !node->next)
+            node = node->parent;
+        if (node == top)
+            break;
+        node = node->next;
+    }
+    for (auto [moved, table] : moves) {
+        xmlUnlinkNode(moved);
+        // A text is merged into a text before the table, and then freed.
+        if (!xmlAddPrevSibling(table, moved)) {
+            xmlFreeNode(moved);
+            throw std::runtime_error("read page: cannot move an item out of a table");
+        }
+    }
+}
+
 }  // namespace
 
 // One walk through the tree by its sibling and parent links (so that however
@@ -130,6 +206,7 @@ std::optional<std::string> basehref(const xmlNode *element)
 std::optional<std::string> mendtree(xmlDoc *doc)
 {
     std::optional<std::string> base;
+    fosterparent(doc);
     xmlNode *top = reinterpret_cast<xmlNode *>(doc);
     xmlNode *node = doc->children;
     int tables = 0;

@@ -85,16 +85,46 @@ inline constexpr std::size_t maxtextmib = 24;
 // with 34,000 news items 540,000.
 inline constexpr unsigned long maxnodes = 800000;
 
-// The most attributes one element may have; a page with more in one tag is
-// refused before it is parsed. Real pages give an element at most a few
-// dozen. The parser checks each attribute of a tag against all before it
-// (libxml2 2.9) and the tree adds each at the end of a list it walks from
-// the start (every version): a tag of 150,000 took over 10 s, one of 500,000
-// half an hour. The node bound above leaves at most maxnodes / maxattributes
-// full tags, whose cost grows with this bound: 16 MiB of tags of 1,000
-// attributes took 4.2 s to refuse, where 16 MiB of plain dense mark-up
-// takes 2.3 s; at 256, about half a second more than the plain mark-up.
+// The most attributes one element may have; a page with one that has more
+// is refused. Real pages give an element at most a few dozen. The tree adds
+// each attribute at the end of a list it walks from the start: a tag of
+// 150,000 took over 10 s, one of 500,000 half an hour. libxml2 2.14 and
+// later drop an attribute written twice with a hash, so the handler that
+// counts what the parser builds refuses such an element before the tree
+// gets it: 16 MiB of one tag of 4 million short attribute names takes about
+// 1 s and 130 MB in the parser. libxml2 2.9 checks each attribute of a tag
+// against all before it before any handler sees the tag, so with it the
+// tags are counted before the parse as well (attributecount.cpp). The node
+// bound above leaves at most maxnodes / maxattributes full tags, whose cost
+// grows with this bound: 16 MiB of tags of 1,000 attributes took 4.2 s to
+// refuse, where 16 MiB of plain dense mark-up takes 2.3 s; at 256, about
+// half a second more than the plain mark-up.
 inline constexpr unsigned long maxattributes = 256;
+
+// The deepest the parser may nest elements (html and body count); a page
+// that nests deeper is refused. Real pages nest 20 to 40 levels; a column
+// under a few hundred unclosed <div> or <font> still reads. Chromium nests
+// at most 512 levels too, and puts deeper elements beside the last one.
+// libxml2 looks for the name of each end tag through its whole stack of
+// open elements, which the watcher cannot cap otherwise: 300,000 nested
+// <i> and then 300,000 </x> (2.1 MB) took 94 s, 700,000 levels (16 MB)
+// over 20 minutes. Bounded here, both are refused at once; the most a
+// page can make of it is 509 open elements and then 4 million </x> (16
+// MiB): 5.2 s with libxml2 2.15, 6.9 s with 2.9.14, where 256 levels
+// would take 2.7 s and 4.3 s but refuse pages that browsers show in full.
+inline constexpr unsigned maxdepth = 512;
+
+// The most mark-up the parser reads of a page, each byte counted once for
+// each element open around it; past it the page is refused. Within the
+// depth bound a page can still make the parser look for millions of end
+// tags through hundreds of open elements: 509 open <i> and then 16 MiB of
+// </x> took 5.8 s of CPU, about 0.7 ns for each byte and level, and as much
+// again with names of 100 letters that differ only at the end. Real pages
+// nest 20 to 40 deep: the 16 MiB page limit at 40 levels counts 0.7 x 2^30,
+// the real-shaped page of 7.3 MB about 2^26. 2^32 lets 16 MiB through at
+// any depth up to 256 and stops both of those worst pages within 2.1 to
+// 3.4 s of CPU with libxml2 2.15.4 (2.7 to 3.8 s with 2.9.14).
+inline constexpr unsigned long long maxnestedbytes = 1ULL << 32;
 
 // The most items one pass announces and opens in the browser. A real news
 // column shows 10 to 30 items and a busy day brings 2 to 5 new ones that

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -18,18 +19,38 @@ void quiet(void *, xmlErrorPtr) {}
 
 // The count of what the parser has built, and its own handlers, which the
 // counting handlers below pass each event on to while the count is in bound.
-// The parser hands each handler its context, whose _private points here.
+// The parser hands each handler its context, whose private pointer points here.
 struct budget {
     xmlSAXHandler build;
     unsigned long nodes = 0;
-    bool intext = false;  // text that comes next joins the last text node
+    unsigned depth = 0;    // the elements open, as the parser's events tell
+    unsigned deepest = 0;  // the most open since the parser last asked for more
+    bool intext = false;   // text that comes next joins the last text node
     bool full = false;
     bool crowded = false;  // an element with more than maxattributes
+    bool deep = false;     // an element more than maxdepth deep
+    bool costly = false;   // more than maxnestedbytes
 };
 
 budget &budgetof(void *parser)
 {
-    return *static_cast<budget *>(static_cast<htmlParserCtxtPtr>(parser)->_private);
+    auto *context = static_cast<htmlParserCtxtPtr>(parser);
+#if LIBXML_VERSION >= 21400
+    return *static_cast<budget *>(xmlCtxtGetPrivate(context));
+#else
+    return *static_cast<budget *>(context->_private);
+#endif
+}
+
+// Stops the parse, for the reason that `why` is set to.
+bool refuse(void *parser, bool &why)
+{
+    budget &b = budgetof(parser);
+    if (!b.full) {
+        why = b.full = true;
+        xmlStopParser(static_cast<htmlParserCtxtPtr>(parser));
+    }
+    return false;
 }
 
 // Counts `n` more nodes; past the bound, stops the parse and says no.
@@ -41,70 +62,41 @@ bool admit(void *parser, unsigned long n, bool text = false)
     if (text && b.intext)
         return true;
     b.intext = text;
-    if (n > maxnodes - b.nodes) {
-        b.full = true;
-        xmlStopParser(static_cast<htmlParserCtxtPtr>(parser));
-        return false;
-    }
+    if (n > maxnodes - b.nodes)
+        return refuse(parser, b.full);
     b.nodes += n;
-    return true;
-}
-
-// libxml2 2.11 and later build at most 2048 levels of elements, with
-// XML_PARSE_HUGE, and stop the parse past them; a browser shows every level.
-// The parser applies that limit only where it grows its stack of open
-// elements: grown here first, by doubling, before each element that would
-// fill it, the parser never grows it and reads every level. (The node bound
-// caps the depth, and so the stack.)
-bool roomforone(htmlParserCtxtPtr parser)
-{
-#if LIBXML_VERSION >= 21100
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-    if (parser->nodeNr < parser->nodeMax)
-        return true;
-    int size = std::max(2 * parser->nodeMax, 64);
-    auto *stack = static_cast<xmlNodePtr *>(xmlRealloc(parser->nodeTab, size * sizeof(xmlNodePtr)));
-    if (!stack)
-        return false;
-    parser->nodeTab = stack;
-    parser->nodeMax = size;
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-#else
-    (void)parser;
-#endif
     return true;
 }
 
 void startelement(void *parser, const xmlChar *name, const xmlChar **atts)
 {
+    budget &b = budgetof(parser);
+    // The parser looks for the name of each end tag through all the elements
+    // open: too many make a page of stray end tags quadratic.
+    if (++b.depth > maxdepth) {
+        refuse(parser, b.deep);
+        return;
+    }
+    b.deepest = std::max(b.deepest, b.depth);
     // The tree adds each attribute at the end of the element's list, which
     // it walks from the start: too many make that quadratic.
     unsigned long n = 1, count = 0;
     for (const xmlChar **a = atts; a && a[0]; a += 2, ++count)
         n += a[1] ? 2 : 1;  // the attribute, and a text node for its value
-    if (count > maxattributes && !budgetof(parser).full) {
-        budgetof(parser).crowded = budgetof(parser).full = true;
-        xmlStopParser(static_cast<htmlParserCtxtPtr>(parser));
+    if (count > maxattributes) {
+        refuse(parser, b.crowded);
         return;
     }
-    if (!admit(parser, n) || !budgetof(parser).build.startElement)
-        return;
-    if (!roomforone(static_cast<htmlParserCtxtPtr>(parser))) {
-        xmlStopParser(static_cast<htmlParserCtxtPtr>(parser));  // out of memory: said below
-        return;
-    }
-    budgetof(parser).build.startElement(parser, name, atts);
+    if (admit(parser, n) && b.build.startElement)
+        b.build.startElement(parser, name, atts);
 }
 
 void endelement(void *parser, const xmlChar *name)
 {
     budget &b = budgetof(parser);
     b.intext = false;
+    if (b.depth > 0)
+        --b.depth;
     if (!b.full && b.build.endElement)
         b.build.endElement(parser, name);
 }
@@ -139,6 +131,35 @@ void instruction(void *parser, const xmlChar *target, const xmlChar *data)
         budgetof(parser).build.processingInstruction(parser, target, data);
 }
 
+// The page as the parser takes it, a few kilobytes at a time: each time it
+// asks for more, what it was given before is counted once for each element
+// open meanwhile, and past maxnestedbytes the parse stops.
+struct feed {
+    std::string_view page;
+    htmlParserCtxtPtr parser;
+    size_t given = 0;  // of the page
+    size_t last = 0;   // given the last time
+    unsigned long long nested = 0;
+};
+
+int readpage(void *context, char *buffer, int len)
+{
+    feed &f = *static_cast<feed *>(context);
+    budget &b = budgetof(f.parser);
+    f.nested += (unsigned long long)f.last * std::max(b.deepest, 1u);
+    b.deepest = b.depth;
+    if (f.nested > maxnestedbytes) {
+        // The end of the page, for the parser: stopping it from here would
+        // pull its input from under the read (libxml2 2.9).
+        b.costly = b.full = true;
+        return 0;
+    }
+    f.last = std::min(f.page.size() - f.given, size_t(len > 0 ? len : 0));
+    std::memcpy(buffer, f.page.data() + f.given, f.last);
+    f.given += f.last;
+    return int(f.last);
+}
+
 bool stopped(htmlParserCtxtPtr parser)
 {
 #if LIBXML_VERSION >= 21400
@@ -160,44 +181,74 @@ xmldocptr parsepage(std::string_view page)
 {
     if (page.size() > INT_MAX)
         throw std::runtime_error("read page: the page is too large to parse");
-    if (mostattributes(page) > maxattributes)
+#if LIBXML_VERSION < 21400
+    // libxml2 before 2.14 checks each attribute of a tag against all before
+    // it before the tag reaches the handlers below: the count comes first.
+    if (mostattributes(page, maxattributes) > maxattributes)
         throw crowded();
+#endif
 
     // Parser complaints about the mark-up are of no use to the user: the
     // parser recovers from them and the watcher reads what it can.
     xmlSetStructuredErrorFunc(nullptr, quiet);
 
     htmlctxtptr parser(htmlNewParserCtxt());
-    if (!parser || !parser->sax)
+    if (!parser)
         throw std::runtime_error("read page: cannot create a parser");
     budget b;
-    b.build = *parser->sax;
+#if LIBXML_VERSION >= 21400
+    const xmlSAXHandler *own = xmlCtxtGetSaxHandler(parser.get());
+#else
+    const xmlSAXHandler *own = parser->sax;
+#endif
+    if (!own)
+        throw std::runtime_error("read page: cannot create a parser");
+    b.build = *own;
+    xmlSAXHandler sax = *own;
+    sax.startElement = startelement;
+    sax.endElement = endelement;
+    sax.characters = characters;
+    sax.ignorableWhitespace = whitespace;
+    sax.cdataBlock = cdata;
+    sax.comment = comment;
+    sax.processingInstruction = instruction;
+#if LIBXML_VERSION >= 21400
+    if (xmlCtxtSetSaxHandler(parser.get(), &sax) != 0)
+        throw std::runtime_error("read page: cannot create a parser");
+    xmlCtxtSetPrivate(parser.get(), &b);
+#else
+    *parser->sax = sax;
     parser->_private = &b;
-    xmlSAXHandler *sax = parser->sax;
-    sax->startElement = startelement;
-    sax->endElement = endelement;
-    sax->characters = characters;
-    sax->ignorableWhitespace = whitespace;
-    sax->cdataBlock = cdata;
-    sax->comment = comment;
-    sax->processingInstruction = instruction;
+#endif
 
-    xmldocptr doc(htmlCtxtReadMemory(parser.get(), page.data(), int(page.size()), nullptr,
-                                     "UTF-8",
-                                     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR |
-                                         HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                                         HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT |
-                                         XML_PARSE_HUGE));
+    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                        HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT |
+                        XML_PARSE_HUGE;
+    // A page of at most maxnestedbytes / maxdepth bytes cannot pass the
+    // bound on nested mark-up: it is given whole, which reads it faster.
+    feed input{page, parser.get()};
+    xmldocptr doc(page.size() <= maxnestedbytes / maxdepth
+                      ? htmlCtxtReadMemory(parser.get(), page.data(), int(page.size()), nullptr,
+                                           "UTF-8", options)
+                      : htmlCtxtReadIO(parser.get(), readpage, nullptr, &input, nullptr, "UTF-8",
+                                       options));
     if (b.crowded)
         throw crowded();
+    if (b.deep)
+        throw std::runtime_error("read page: the page nests elements more than " +
+                                 std::to_string(maxdepth) + " deep");
+    if (b.costly)
+        throw std::runtime_error("read page: the page holds too much mark-up nested too deep "
+                                 "(each byte counted once for each element open around it, "
+                                 "more than " + std::to_string(maxnestedbytes) + ")");
     if (b.full)
         throw std::runtime_error("read page: the page holds more than " +
                                  std::to_string(maxnodes) +
                                  " elements, attributes and texts");
     // The parser stops on its own when it runs out of memory or meets one
-    // of its limits (nesting deeper than it builds, with libxml2 2.11 and
-    // later 2048 levels; a text or a name too long): what it built is only
-    // the start of the page.
+    // of its limits (a text or a name too long; nesting deeper than 2048
+    // levels, which the bound above keeps any page from): what it built is
+    // only the start of the page.
     if (stopped(parser.get())) {
         const xmlError *error = xmlCtxtGetLastError(parser.get());
         std::string why = error && error->message ? error->message : "no reason given";

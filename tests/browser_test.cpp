@@ -51,6 +51,14 @@ const std::map<std::string, std::string> knowndifferences = {
      "follows in it, so that in the browser's tree the item has no date"},
     {"nul-in-date",
      "a NUL in text: the browser drops it, the watcher shows U+FFFD in its place"},
+    {"unclosed-h3-before-items",
+     "an h3 left unclosed before the column's items: the browser nests the li in it, so that "
+     "in its tree the column has no items; libxml2 closes the h3, and the watcher reads the "
+     "items the user sees in the list"},
+    {"unclosed-dl-before-items",
+     "a dl left unclosed before the column's items: the browser nests the li in it, so that in "
+     "its tree the column has no items; libxml2 closes the dl, and the watcher reads the items "
+     "the user sees in the list"},
     {"other-schemes",
      "http://a b/: Chromium escapes the blank in the host and goes there; the URL Standard, "
      "which ada follows as Firefox does, rejects the address, and nothing is opened"},

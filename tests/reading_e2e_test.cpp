@@ -1,9 +1,11 @@
 // The built watcher reading pages of hard shapes, against a loopback server:
 // mark-up nested deeper than the parser's own default, dates shared by many
-// links, columns in many places, tags with absurdly many attributes.
+// links, columns in many places, tags with absurdly many attributes, text
+// that only looks like such a tag, nesting deeper than any page needs.
 #include <string>
 
 #include <gtest/gtest.h>
+#include <libxml/xmlversion.h>
 
 #include "httpserver.h"
 #include "newspages.h"
@@ -49,6 +51,9 @@ TEST(reading, readsEveryItemOfPagesOfHardShapes)
          "<html><body>" + columnof("<li><a href=\"/1\" title=\"高职一\">x</a><span><span>s</span>"
                                    "<span>2026-" + repeated("<b>", 300) + "12-01" +
                                    repeated("</b>", 300) + "</span></span></li>" + two), both},
+        {"the items inside a table in the column, as a browser moves them out before it",
+         "<html><body>" + columnof("<table>" + one + "<tr><td>x</td></tr>" + two + "</table>"),
+         both},
         {"one date shared by three links",
          column("<li><a href=\"/1\" title=\"高职一\">x</a><a href=\"/2\" title=\"高职二\">y</a>"
                 "<a href=\"/3\" title=\"高职三\">z</a><span><span>s</span><span>2026-12-03</span>"
@@ -70,24 +75,41 @@ TEST(reading, readsEveryItemOfPagesOfHardShapes)
     }
 }
 
-TEST(reading, refusesATagWithMoreAttributesThanAnyElementHas)
+TEST(reading, refusesPagesThatWouldTakeTheParserMinutes)
 {
     // Each attribute checked against all before it would take half an hour
-    // for the largest; refused before the parse, nothing is announced.
+    // for the largest; each stray end tag looked for through hundreds of
+    // thousands of open elements, minutes. Refused, nothing is announced.
     auto bare = [](int n) {
         std::string tag = "<p";
         for (int i = 0; i < n; ++i)
             tag += " a" + std::to_string(i);
         return tag + ">";
     };
+    std::string distinct = "<li";
+    for (int i = 0; i < 257; ++i)
+        distinct += " x" + std::to_string(i) + "=\"1\"";
+    const std::string crowded =
+        "newswatch: read page: an element of the page has more than 256 attributes\n";
+    const std::string deep = "newswatch: read page: the page nests elements more than 512 deep\n";
     struct {
         const char *name;
-        std::string page;
+        std::string page, err;
     } cases[] = {
-        {"150,000 attributes without values", column(item("高职一", "d1", "/1")) + bare(150000)},
-        {"500,000 attributes without values", bare(500000) + column(item("高职一", "d1", "/1"))},
-        {"257 attributes with values",
-         column(item("高职一", "d1", "/1") + "<li " + repeated("x=\"1\" ", 257) + ">")},
+        {"150,000 attributes without values", column(item("高职一", "d1", "/1")) + bare(150000),
+         crowded},
+        {"500,000 attributes without values", bare(500000) + column(item("高职一", "d1", "/1")),
+         crowded},
+        {"257 attributes with values", column(item("高职一", "d1", "/1") + distinct + ">"),
+         crowded},
+        {"a column, then 300,000 nested i and 300,000 stray end tags",
+         column(item("高职一", "d1", "/1")) + repeated("<i>", 300000) + repeated("</x>", 300000),
+         deep},
+        {"the column 600 deep", repeated("<div>", 600) + column(item("高职一", "d1", "/1")), deep},
+        {"509 nested i, then 16 MiB of stray end tags",
+         column(item("高职一", "d1", "/1")) + repeated("<i>", 509) + repeated("</x>", 4190000),
+         "newswatch: read page: the page holds too much mark-up nested too deep (each byte "
+         "counted once for each element open around it, more than 4294967296)\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,9 +118,50 @@ TEST(reading, refusesATagWithMoreAttributesThanAnyElementHas)
         outcome r = w.finish();
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.exitstatus, 1);
-        EXPECT_EQ(r.err, "newswatch: read page: an element of the page has more than 256 "
-                         "attributes\n");
+        EXPECT_EQ(r.err, c.err);
         EXPECT_TRUE(w.opened().empty());
+    }
+}
+
+TEST(reading, readsTextThatOnlyLooksLikeACrowdedTag)
+{
+    // What a browser reads as text, a comment or script, or one attribute
+    // written many times, is no element of hundreds of attributes.
+    std::string words;
+    for (int i = 0; i < 300; ++i)
+        words += " w" + std::to_string(i);
+    const std::string tag = "a<b" + words, one = item("高职一", "2026-12-01", "/1");
+    // libxml2 before 2.14 reads all but the last as mark-up (docs/reading.md).
+    const bool asbrowser = LIBXML_VERSION >= 21400;
+    struct {
+        const char *name;
+        std::string before;
+        bool read;
+    } cases[] = {
+        {"textarea", "<textarea>" + tag + "</textarea>", asbrowser},
+        {"title", "<title>" + tag + "</title>", asbrowser},
+        {"xmp", "<xmp>" + tag + "</xmp>", asbrowser},
+        {"noembed", "<noembed>" + tag + "</noembed>", asbrowser},
+        {"iframe fallback text", "<iframe src=\"/f\">" + tag + "</iframe>", asbrowser},
+        {"noframes", "<noframes>" + tag + "</noframes>", asbrowser},
+        {"a CDATA section", "<![CDATA[ " + tag + " ]]>", asbrowser},
+        {"an old-style script that writes a script tag",
+         "<script><!--\ndocument.write(\"<script src='/a.js'></script>\");\nvar t = \"" + tag +
+             "\";\n--></script>",
+         asbrowser},
+        {"one attribute written 300 times", "<p" + repeated(" x", 150) + repeated(" X", 150) + ">p</p>",
+         true},
+    };
+    for (const auto &c : cases) {
+        if (!c.read)
+            continue;
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {page("<html><body>" + c.before + "<ul id=\"news-left\">" + one +
+                                      "</ul></body></html>")});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "2026-12-01  高职一\n\n");
+        EXPECT_EQ(r.err, emptypage);
     }
 }
 

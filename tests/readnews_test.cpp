@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <libxml/xmlversion.h>
 
+#include "config.h"
 #include "readnews.h"
 
 namespace {
@@ -94,6 +95,14 @@ TEST(readnews, readsTheNewsColumnInDocumentOrder)
                   repeated("<b>", 300) + std::string(300, '9') + repeated("</b>", 300) +
                   "-12</span></span></li>"),
          {"一|" + std::string(300, '9') + "-12|/1"}},
+        {"items among a table's rows are moved before it, in page order, as a browser moves them",
+         homepage("<table><tr>" + item("一", "d1", "/1") + "<td>x</td></tr>text<tbody>" +
+                  item("二", "d2", "/2") + "</tbody></table>" + item("三", "d3", "/3")),
+         {"一|d1|/1", "二|d2|/2", "三|d3|/3"}},
+        {"an item in a table cell stays in it, out of the column, as in a browser",
+         homepage("<table><tr><td>" + item("一", "d1", "/1") + "</td></tr></table>" +
+                  item("二", "d2", "/2")),
+         {"二|d2|/2"}},
         // Irregular items: each keeps its own date and link, and the items
         // after it theirs.
         {"a link without a title adds nothing",
@@ -169,6 +178,22 @@ TEST(readnews, failsWhenNoDocumentCanBeBuilt)
     }
 }
 
+TEST(readnews, readsAPageOfMoreThan8MiBInFull)
+{
+    // The parser takes such a page a few kilobytes at a time (the bound on
+    // nested mark-up): every item is read, the last as the first.
+    std::string items, title(200, 'x');
+    for (int i = 0; i < 40000; ++i)
+        items += item(title + std::to_string(i), "2026-12-15", "/n/c" + std::to_string(i));
+    std::string page = homepage(items);
+    ASSERT_GT(page.size(), size_t(8) << 20);
+    newslist news = readnews(page);
+    ASSERT_EQ(news.items.size(), 40000u);
+    EXPECT_EQ(news.items[0].title, title + "0");
+    EXPECT_EQ(news.items[39999].title, title + "39999");
+    EXPECT_EQ(fieldsof(news, 39999).url, "/n/c39999");
+}
+
 TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
 {
     std::string items;
@@ -231,32 +256,45 @@ TEST(readnews, readsALongDateOnlyForTheItemsAskedFor)
     }
 }
 
-TEST(readnews, readsAPageNestedDeeperThanTheParserBuildsOnlyWithAFailure)
+TEST(readnews, readsAPageNestedDeeperThanTheBoundOnlyWithAFailure)
 {
-    // libxml2 2.9 builds any number of levels with XML_PARSE_HUGE, and 2.15
-    // as many as its stack of open elements is made to hold; 2.11 to 2.14
-    // may stop at 2048. Either every item is read or the reader fails:
-    // never a part of the page taken for the whole.
-    for (int depth : {300, 3000, 30000}) {
-        SCOPED_TRACE(depth);
-        std::string page = "<html><body>" + repeated("<div>", depth) + "<ul id=\"news-left\">" +
-                           item("一", "d1", "/1") + "</ul>" + repeated("</div>", depth) +
-                           "<ol id=\"news-left\">" + item("二", "d2", "/2") + "</ol>";
-        try {
-            EXPECT_EQ(shown(readnews(page)), (list{"一|d1|/1", "二|d2|/2"}));
-        } catch (const std::runtime_error &e) {
-            EXPECT_EQ(std::string(e.what()).rfind("read page: the parser stopped before the end "
-                                                  "of the page: Excessive depth in document", 0),
-                      0u)
-                << e.what();
-            EXPECT_TRUE(LIBXML_VERSION >= 21100 && LIBXML_VERSION < 21500) << e.what();
+    // Every libxml2 looks for each end tag through all the elements open:
+    // past maxdepth levels the page is refused, whatever the version builds.
+    // Never a part of the page taken for the whole.
+    struct {
+        int depth;
+        bool read;
+    } cases[] = {{300, true}, {int(maxdepth) - 6, true}, {int(maxdepth) - 5, false},
+                 {3000, false}, {30000, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.depth);
+        // html, body, the divs, then ul, li, span and span: six levels
+        // beside the divs.
+        std::string page = "<html><body><ol id=\"news-left\">" + item("二", "d2", "/2") +
+                           "</ol>" + repeated("<div>", c.depth) + "<ul id=\"news-left\">" +
+                           item("一", "d1", "/1") + "</ul>" + repeated("</div>", c.depth);
+        if (c.read) {
+            EXPECT_EQ(shown(readnews(page)), (list{"二|d2|/2", "一|d1|/1"}));
+        } else {
+            try {
+                readnews(page);
+                ADD_FAILURE() << "read";
+            } catch (const std::runtime_error &e) {
+                EXPECT_EQ(std::string(e.what()), "read page: the page nests elements more than " +
+                                                     std::to_string(maxdepth) + " deep");
+            }
         }
     }
 }
 
 TEST(readnews, readsATagOfAsManyAttributesAsAnElementMayHaveAndNoMore)
 {
-    auto tag = [](int n) { return "<p " + repeated("a ", n) + "b=\"<p\">"; };
+    auto tag = [](int n) {
+        std::string names;  // each a name of its own: a name written twice is one attribute
+        for (int i = 0; i < n; ++i)
+            names += "a" + std::to_string(i) + " ";
+        return "<p " + names + "b=\"<p\">";
+    };
     // Attributes in a comment or a script are no tag's.
     std::string hidden = "<!-- <p " + repeated("a ", 600) + "> --><script>if (a <b " +
                          repeated("c ", 600) + ") {}</script>";
