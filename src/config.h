@@ -10,7 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
-// The site root: the one address that is fetched, and the base of every link.
+// The site root: the one address that is fetched. Links resolve against the
+// address the fetch ends at, after redirects, or the page's <base>.
 extern const char eduurl[];
 
 // Seconds from the end of one pass to the start of the next.
