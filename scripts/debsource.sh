@@ -42,9 +42,11 @@ fi
 mirror=${mirror:-http://deb.debian.org/debian}
 mirror=${mirror%/}
 
-# The upstream version in a Debian version (2.15.4 in 2.15.4+dfsg-1) and
-# its minor line (2.15).
-upstream() { echo "$1" | sed -e 's/^[0-9]*://' -e 's/-[^-]*$//' -e 's/^\([0-9.]*\).*/\1/'; }
+# The upstream version in a Debian version (2.15.4 in 2.15.4+dfsg-1, 2.9.14
+# in 2.12.7+dfsg+really2.9.14-2) and its minor line (2.15).
+upstream() {
+    echo "$1" | sed -e 's/^[0-9]*://' -e 's/-[^-]*$//' -e 's/.*really//' -e 's/^\([0-9.]*\).*/\1/'
+}
 line() { upstream "$1" | cut -d. -f1,2; }
 
 # download URL FILE SHA256: apt's own downloader, which checks the hash and

@@ -46,9 +46,11 @@ exec 9>"$cache/lock"
 flock 9
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The upstream version in a Debian version (2.15.4 in 2.15.4+dfsg-1) and
-# its minor line (2.15).
-upstream() { echo "$1" | sed -e 's/^[0-9]*://' -e 's/-[^-]*$//' -e 's/^\([0-9.]*\).*/\1/'; }
+# The upstream version in a Debian version (2.15.4 in 2.15.4+dfsg-1, 2.9.14
+# in 2.12.7+dfsg+really2.9.14-2) and its minor line (2.15).
+upstream() {
+    echo "$1" | sed -e 's/^[0-9]*://' -e 's/-[^-]*$//' -e 's/.*really//' -e 's/^\([0-9.]*\).*/\1/'
+}
 line() { upstream "$1" | cut -d. -f1,2; }
 
 # system DEVPACKAGE VERSION: the system's DEVPACKAGE (installed, or else the
