@@ -78,18 +78,23 @@ function(newswatch_library name package devpackage)
       "Debian's source, static, in ${dir}")
     return()
   endif()
-  if(WIN32 OR CMAKE_CROSSCOMPILING)
-    set(whose "the one the toolchain finds (${${package}_DIR})")
+  if(${package}_DIR)
+    set(where "${${package}_DIR}")
   else()
-    set(whose "the system's")
+    set(where "${LIBXML2_INCLUDE_DIR}")  # CMake's FindLibXml2
+  endif()
+  set(whose "found in ${where}")
+  if(NEWSWATCH_PINNED_LIBS)
+    set(why "no pinned ${name} was built: scripts/deps.sh builds one from Debian's archive")
+  else()
+    set(why "NEWSWATCH_PINNED_LIBS is OFF")
   endif()
   if(found VERSION_GREATER_EQUAL pinned AND found VERSION_LESS "${minor}.999999")
     message(STATUS "newswatch: ${name} ${found}, ${whose}: in the range the tests were run "
       "with (${range})")
   else()
     message(WARNING "newswatch: ${name} ${found}, ${whose}, is not in the range the tests "
-      "were run with (${range}), and no pinned ${name} was built: scripts/deps.sh builds one "
-      "from Debian's archive. What then reads otherwise: docs/reading.md.")
+      "were run with (${range}), and ${why}. What then reads otherwise: docs/reading.md.")
   endif()
 endfunction()
 
