@@ -24,10 +24,10 @@ option(NEWSWATCH_PINNED_LIBS
   "Use the libxml2 and ada that scripts/deps.sh built at the pinned versions, where it built them"
   ${pinned_default})
 
-# newswatch_library(NAME PACKAGE DEV-PACKAGE): finds NAME (find_package
+# newswatch_library(NAME PACKAGE): finds NAME (find_package
 # PACKAGE), from the cache where scripts/deps.sh built it, else from the
 # system, and says which and why.
-function(newswatch_library name package devpackage)
+function(newswatch_library name package)
   file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/libraries.txt pin REGEX "^${name}[ \t]")
   string(REGEX REPLACE "[ \t]+" ";" pin "${pin}")
   list(GET pin 1 source)
@@ -98,5 +98,5 @@ function(newswatch_library name package devpackage)
   endif()
 endfunction()
 
-newswatch_library(libxml2 LibXml2 libxml2-dev)
-newswatch_library(ada ada libada-url-dev)
+newswatch_library(libxml2 LibXml2)
+newswatch_library(ada ada)
