@@ -10,8 +10,10 @@ if(DEFINED ENV{NEWSWATCH_DEPS} AND NOT "$ENV{NEWSWATCH_DEPS}" STREQUAL "")
   set(libs_cache "$ENV{NEWSWATCH_DEPS}")
 elseif(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
   set(libs_cache "$ENV{XDG_CACHE_HOME}/newswatch")
-else()
+elseif(DEFINED ENV{HOME} AND NOT "$ENV{HOME}" STREQUAL "")
   set(libs_cache "$ENV{HOME}/.cache/newswatch")
+else()
+  set(libs_cache "/root/.cache/newswatch")  # as scripts/libs.sh has it
 endif()
 set(NEWSWATCH_LIBS_CACHE "${libs_cache}" CACHE PATH
   "Where scripts/deps.sh builds the pinned libraries (NEWSWATCH_DEPS, default ~/.cache/newswatch)")
