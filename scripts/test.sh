@@ -47,8 +47,11 @@ variant() {
     [ "$1" = sanitize ] && sanitize=ON bench=OFF
     echo "== $1 build" >&2
     # shellcheck disable=SC2086
+    mkdir -p "$dir"
     cmake -S . -B "$dir" -DNEWSWATCH_SANITIZE=$sanitize -DNEWSWATCH_BENCH=$bench \
-        -DNEWSWATCH_TESTS=ON ${NEWSWATCH_CMAKE_ARGS:-} >/dev/null || return
+        -DNEWSWATCH_TESTS=ON ${NEWSWATCH_CMAKE_ARGS:-} >"$dir/configure.log" ||
+        { cat "$dir/configure.log" >&2; return 1; }
+    grep '^-- newswatch:' "$dir/configure.log" >&2 || true
     cmake --build "$dir" -j "$jobs" || return
     echo "== $1 tests" >&2
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
