@@ -36,7 +36,7 @@ die() {
 
 mirror=${NEWSWATCH_DEBIAN_MIRROR:-}
 if [ -z "$mirror" ]; then
-    mirror=$(apt-get indextargets --format '$(REPO_URI)' 2>/dev/null |
+    mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' 2>/dev/null |
         grep -m1 -E '/debian/?$' || true)
 fi
 mirror=${mirror:-http://deb.debian.org/debian}

@@ -47,7 +47,7 @@ scripts/apt.sh mmdebstrap git
 
 # The archive this machine installs from: the URIs of its apt sources, as apt
 # reads them (one-line and deb822 alike).
-uris=$(apt-get indextargets --format '$(REPO_URI)' | sed 's,/$,,' | awk '!seen[$0]++')
+uris=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' | sed 's,/$,,' | awk '!seen[$0]++')
 mirror=$(echo "$uris" | grep -m1 '/debian$' || true)
 if [ -z "$mirror" ]; then
     echo "fresh: no deb entry for Debian's archive (a URI ending in /debian) in /etc/apt" >&2
