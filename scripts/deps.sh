@@ -1,22 +1,16 @@
 #!/bin/sh
-# Installs what building and testing newswatch needs, on Debian or Ubuntu.
-# Only packages that are missing are installed; runs apt-get as root or
-# through sudo.
+# The install step: everything that building and testing newswatch fetches
+# is fetched here, so that configuring and building need no network, no
+# apt-get and no sudo.
+#
+#   scripts/deps.sh [PACKAGE...]    also installs those packages
+#
+# Installs the Debian or Ubuntu packages that are missing (scripts/apt.sh),
+# then, where the system's libxml2 and ada are not in the range the tests
+# were run with, builds the pinned ones (scripts/libs.sh) into the per-user
+# cache, where CMake finds them.
 set -eu
-
-need="g++ cmake make pkg-config libxml2-dev libcurl4-openssl-dev libssl-dev ca-certificates zlib1g-dev libgtest-dev python3 openssl $*"
-
-missing=""
-for p in $need; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing="$missing $p"
-    fi
-done
-[ -z "$missing" ] && exit 0
-
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-echo "installing:$missing" >&2
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q >&2
-# shellcheck disable=SC2086
-$sudo apt-get install -y -q --no-install-recommends $missing >&2
+cd "$(dirname "$0")/.."
+scripts/apt.sh g++ cmake make pkg-config libcurl4-openssl-dev libssl-dev ca-certificates \
+    zlib1g-dev libgtest-dev python3 openssl dpkg-dev xz-utils "$@"
+scripts/libs.sh >/dev/null

@@ -43,11 +43,11 @@ fi
 [ $# -gt 0 ] || set -- scripts/test.sh
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-scripts/deps.sh mmdebstrap git
+scripts/apt.sh mmdebstrap git
 
-# The archive this machine installs from: the URIs of its deb entries, from
-# one-line and deb822 sources.
-uris=$(python3 scripts/debsrc.py --uris /etc/apt)
+# The archive this machine installs from: the URIs of its apt sources, as apt
+# reads them (one-line and deb822 alike).
+uris=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' | sed 's,/$,,' | awk '!seen[$0]++')
 mirror=$(echo "$uris" | grep -m1 '/debian$' || true)
 if [ -z "$mirror" ]; then
     echo "fresh: no deb entry for Debian's archive (a URI ending in /debian) in /etc/apt" >&2

@@ -7,6 +7,12 @@
 # that they keep building. CMake settings in NEWSWATCH_CMAKE_ARGS (such as
 # -DNEWSWATCH_TEST_PORT=47400) go to every build.
 #
+# Everything is fetched first (scripts/deps.sh); the plain build is then
+# configured, built and tested with the network cut, in a network namespace
+# with only loopback, so that a fetch that creeps into configure, build or
+# the tests fails it. That needs root (or unprivileged user namespaces);
+# without either it runs with the network and says so, except in CI.
+#
 #   scripts/test.sh          everything above
 #   scripts/test.sh plain    only the first build and its tests
 #
@@ -22,12 +28,14 @@ cd "$(dirname "$0")/.."
 case ${1:-} in
 "") variants="plain sanitize" ;;
 plain) variants=plain ;;
+variant) variants="" ;;  # one build, run by this script itself (below)
 *) echo "usage: scripts/test.sh [plain]" >&2; exit 2 ;;
 esac
-# What every build here needs, installed before the Windows cross-build starts
-# beside them with apt-get of its own: libxml2 and ada's source builds
-# (scripts/sidlibs.sh) need dpkg-dev and the archive's keyring.
-scripts/deps.sh libbenchmark-dev chromium dpkg-dev debian-archive-keyring
+if [ -n "$variants" ]; then
+    # What every build here needs, installed before the Windows cross-build
+    # starts beside them with apt-get of its own.
+    scripts/deps.sh libbenchmark-dev chromium iproute2
+fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -39,13 +47,44 @@ variant() {
     [ "$1" = sanitize ] && sanitize=ON bench=OFF
     echo "== $1 build" >&2
     # shellcheck disable=SC2086
+    mkdir -p "$dir"
     cmake -S . -B "$dir" -DNEWSWATCH_SANITIZE=$sanitize -DNEWSWATCH_BENCH=$bench \
-        -DNEWSWATCH_TESTS=ON ${NEWSWATCH_CMAKE_ARGS:-} >/dev/null || return
+        -DNEWSWATCH_TESTS=ON ${NEWSWATCH_CMAKE_ARGS:-} >"$dir/configure.log" ||
+        { cat "$dir/configure.log" >&2; return 1; }
+    grep '^-- newswatch:' "$dir/configure.log" >&2 || true
     cmake --build "$dir" -j "$jobs" || return
     echo "== $1 tests" >&2
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
+
+# offline COMMAND...: COMMAND in a network namespace with only loopback up.
+offline() {
+    if unshare -n true 2>/dev/null; then
+        set -- unshare -n env NEWSWATCH_NETNS=1 "$@"
+    elif unshare -rn true 2>/dev/null; then
+        set -- unshare -rn env NEWSWATCH_NETNS=1 "$@"
+    elif [ -n "${CI:-}" ]; then
+        echo "test: unshare -n cannot cut the network here" >&2
+        return 1
+    else
+        echo "test: unshare cannot cut the network here (it needs root or user namespaces);" \
+            "the plain build runs with it" >&2
+        "$@"
+        return
+    fi
+    "$@"
+}
+
+if [ "${1:-}" = variant ]; then
+    if [ -n "${NEWSWATCH_NETNS:-}" ]; then
+        # Inside the namespace: loopback up, and proof that nothing else is.
+        PATH=$PATH:/usr/sbin:/sbin ip link set lo up
+        echo "== the network is cut: $(PATH=$PATH:/usr/sbin:/sbin ip -brief link | awk '{print $1}' | tr '\n' ' ')" >&2
+    fi
+    variant "$2"
+    exit
+fi
 
 if [ "$variants" != plain ]; then
     beside=$(mktemp)
@@ -59,7 +98,11 @@ fi
 
 status=0
 for variant in $variants; do
-    variant "$variant" || { status=$?; break; }
+    if [ "$variant" = plain ]; then
+        offline sh scripts/test.sh variant plain || { status=$?; break; }
+    else
+        variant "$variant" || { status=$?; break; }
+    fi
 done
 [ "$variants" = plain ] && exit "$status"
 

@@ -23,7 +23,11 @@ else
     set -- -DNEWSWATCH_EDUURL="$site" -DNEWSWATCH_WAIT=10
 fi
 
-cmake -S . -B "$dir" "$@" >/dev/null
+# Configure's own output is kept back, but for its line on each library:
+# which libxml2 and which ada the watcher is built with, and why.
+mkdir -p "$dir"
+cmake -S . -B "$dir" "$@" >"$dir/configure.log" || { cat "$dir/configure.log" >&2; exit 1; }
+grep '^-- newswatch:' "$dir/configure.log" >&2 || true
 cmake --build "$dir" -j "$jobs" >/dev/null
 # The sample site starts once the watcher is built, so that the item it
 # puts up 15 seconds later comes after the watcher's first pass and is

@@ -1,0 +1,171 @@
+#!/bin/sh
+# Builds the libraries pinned in scripts/libraries.txt from Debian's source
+# packages (scripts/debsource.sh fetches and checks them), as static
+# libraries, into the per-user cache, and prints the folders they went to,
+# as one CMake path list:
+#
+#   scripts/libs.sh                      libxml2 and ada for this machine,
+#                                        where the system's are not in range
+#   scripts/libs.sh TOOLCHAIN NAME...    those, cross-built with that CMake
+#                                        toolchain file
+#
+#   libxml2  2.14 and later tokenize HTML as the HTML standard does (comments,
+#            script data, character references); Debian 12 and 13 have 2.9.14
+#   ada      resolves links by the URL Standard, as browsers do (ada-url)
+#   curl     the Windows cross-build's, with Windows' TLS (Schannel)
+#
+# The cache: NEWSWATCH_DEPS, default ${XDG_CACHE_HOME:-~/.cache}/newswatch,
+# shared by every build folder and every clone; a library is built there
+# once for each version, recipe and target (TARGET/SOURCE-VERSION, with the
+# recipe in its file built-with), and CMake finds it there by itself.
+#
+# For this machine, a system whose libxml2 (or ada) is in the pinned one's
+# minor line and no older than it gets its development package installed
+# instead, and nothing is built. Where libxml2's source cannot be had (no
+# Debian archive reached), this says so and installs the system's libxml2,
+# which CMake then builds against with a warning.
+set -eu
+cd "$(dirname "$0")/.."
+cache=${NEWSWATCH_DEPS:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/newswatch}
+if [ $# -gt 0 ]; then
+    toolchain=$(realpath "$1")
+    shift
+    target=$(basename "$toolchain" .cmake)
+    compiler=$(dpkg-query -W gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev 2>/dev/null | tr '\t\n' '  ')
+    names=$*
+else
+    toolchain=""
+    target=native
+    compiler="gcc $(gcc -dumpfullversion 2>/dev/null || true)"
+    names="libxml2 ada"
+fi
+# One run at a time: the native builds of a test run and the Windows
+# cross-build beside them share the cache.
+mkdir -p "$cache"
+exec 9>"$cache/lock"
+flock 9
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# The upstream version in a Debian version (2.15.4 in 2.15.4+dfsg-1, 2.9.14
+# in 2.12.7+dfsg+really2.9.14-2) and its minor line (2.15).
+upstream() {
+    echo "$1" | sed -e 's/^[0-9]*://' -e 's/-[^-]*$//' -e 's/.*really//' -e 's/^\([0-9.]*\).*/\1/'
+}
+line() { upstream "$1" | cut -d. -f1,2; }
+
+# system DEVPACKAGE VERSION: the system's DEVPACKAGE (installed, or else the
+# one its archive offers), installed, when it is in VERSION's range.
+system() {
+    have=$(dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true)
+    [ -n "$have" ] || have=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+    case $have in "" | "(none)") return 1 ;; esac
+    [ "$(line "$have")" = "$(line "$2")" ] || return 1
+    dpkg --compare-versions "$(upstream "$have")" ge "$(upstream "$2")" || return 1
+    scripts/apt.sh "$1"
+    echo "== $name: the system's $have ($1), in the range the tests were run with; nothing to build" >&2
+}
+
+# build NAME CMAKE-ARGS...: NAME's pinned source built with CMake into
+# $cache/$target/SOURCE-VERSION, unless it is there already, built the same
+# way; adds that folder to $prefixes.
+prefixes=""
+build() {
+    name=$1
+    shift
+    # shellcheck disable=SC2046 # the pin's fields, split
+    set -- $(awk -v n="$name" '$1 == n { print $2, $3, $4, $5 }' scripts/libraries.txt) "$@"
+    src=$1 version=$2 patches=$3 sha=$4
+    shift 4
+    if [ "$target" = native ]; then
+        case $name in
+        libxml2) system libxml2-dev "$version" && return ;;
+        ada) system libada-url-dev "$version" && return ;;
+        esac
+    fi
+    recipe="$sha $patches $compiler $*"
+    # A version that stood in for the pinned one, once it had left the
+    # archive, is recorded beside it.
+    instead=$cache/$target/$src-$version.instead
+    built=$version
+    [ -f "$instead" ] && built=$(cat "$instead")
+    prefix=$cache/$target/$src-$built
+    if [ -f "$prefix/built-with" ] && [ "$(cat "$prefix/built-with")" = "$recipe" ]; then
+        if [ "$built" = "$version" ]; then
+            echo "== $name $version ($target): built already" >&2
+        else
+            echo "libs: warning: $name $built ($target) stands in for $version, pinned in" \
+                "scripts/libraries.txt, which has left Debian's archive" >&2
+        fi
+        prefixes="$prefixes${prefixes:+;}$prefix"
+        return
+    fi
+    skip=""
+    [ "$patches" = upstream ] && skip=--skip-patches
+    dir=$cache/src/$src-$version
+    if ! built=$(scripts/debsource.sh fetch "$src" "$version" "$sha" "$dir" $skip); then
+        if [ "$target" = native ] && [ "$name" = libxml2 ]; then
+            echo "libs: warning: no libxml2 $version could be built; the build uses the" \
+                "system's libxml2, which may read some sloppy pages otherwise than a browser" \
+                "(docs/reading.md)" >&2
+            scripts/apt.sh libxml2-dev
+            return
+        fi
+        echo "libs: $name $version could not be fetched (above)" >&2
+        exit 1
+    fi
+    if [ "$built" = "$version" ]; then
+        rm -f "$instead"
+    else
+        printf '%s\n' "$built" >"$instead"
+    fi
+    prefix=$cache/$target/$src-$built
+    echo "== $name $built ($target): building from Debian's source" >&2
+    rm -rf "$prefix" "$dir/build-$target"
+    # The system's default compilers, whatever compiler the caller uses.
+    env -u CC -u CXX -u CFLAGS -u CXXFLAGS \
+        cmake -S "$dir/tree" -B "$dir/build-$target" ${toolchain:+-DCMAKE_TOOLCHAIN_FILE="$toolchain"} \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_POSITION_INDEPENDENT_CODE=ON "$@" >"$dir/build-$target.log" 2>&1 &&
+        cmake --build "$dir/build-$target" -j "$jobs" >>"$dir/build-$target.log" 2>&1 &&
+        cmake --install "$dir/build-$target" >>"$dir/build-$target.log" 2>&1 || {
+        cat "$dir/build-$target.log" >&2
+        echo "libs: $name $built ($target) did not build (above)" >&2
+        exit 1
+    }
+    rm -rf "$dir/build-$target"
+    printf '%s' "$recipe" >"$prefix/built-with"
+    prefixes="$prefixes${prefixes:+;}$prefix"
+}
+
+for name in $names; do
+    case $name in
+    # libxml2 for its HTML parser, the tree and XPath only. The watcher
+    # decodes pages itself and hands libxml2 UTF-8, so it needs no iconv,
+    # ICU or zlib; it never validates, serializes, reads XML by the reader
+    # or the push parser, or fetches anything through libxml2. Each module
+    # left out is code that a hostile page can never reach.
+    libxml2) build libxml2 -DLIBXML2_WITH_HTML=ON -DLIBXML2_WITH_XPATH=ON \
+        -DLIBXML2_WITH_CATALOG=OFF -DLIBXML2_WITH_XINCLUDE=OFF -DLIBXML2_WITH_XPTR=OFF \
+        -DLIBXML2_WITH_SCHEMAS=OFF -DLIBXML2_WITH_RELAXNG=OFF -DLIBXML2_WITH_SCHEMATRON=OFF \
+        -DLIBXML2_WITH_READER=OFF -DLIBXML2_WITH_WRITER=OFF -DLIBXML2_WITH_HTTP=OFF \
+        -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_ZLIB=OFF \
+        -DLIBXML2_WITH_ISO8859X=OFF -DLIBXML2_WITH_C14N=OFF -DLIBXML2_WITH_DEBUG=OFF \
+        -DLIBXML2_WITH_LEGACY=OFF -DLIBXML2_WITH_MODULES=OFF -DLIBXML2_WITH_OUTPUT=OFF \
+        -DLIBXML2_WITH_PATTERN=OFF -DLIBXML2_WITH_PUSH=OFF -DLIBXML2_WITH_REGEXPS=OFF \
+        -DLIBXML2_WITH_SAX1=OFF -DLIBXML2_WITH_VALID=OFF -DLIBXML2_WITH_PYTHON=OFF \
+        -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_DOCS=OFF ;;
+    # ada without its tools, tests and benchmarks; it is C++20 inside, and
+    # the watcher calls it through its C interface. Debian's patches only
+    # rename the shared library for the package and drop remote images from
+    # the documentation: upstream's source as it is.
+    ada) build ada -DADA_TOOLS=OFF -DADA_TESTING=OFF -DADA_BENCHMARKS=OFF -DBUILD_TESTING=OFF ;;
+    # libcurl for http and https with Schannel, which checks certificates
+    # against the Windows certificate store; zlib for compressed transfer.
+    curl) build curl -DHTTP_ONLY=ON -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=ON \
+        -DZLIB_USE_STATIC_LIBS=ON -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF \
+        -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_DISABLE_LDAP=ON \
+        -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DPICKY_COMPILER=OFF ;;
+    *) echo "libs: scripts/libraries.txt pins no $name" >&2; exit 2 ;;
+    esac
+done
+echo "$prefixes"

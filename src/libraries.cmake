@@ -1,0 +1,104 @@
+# Finds libxml2 and ada, and says in one line each which one the build uses
+# and why. Nothing is fetched or built here: scripts/deps.sh (the install
+# step) has built the versions pinned in scripts/libraries.txt into the
+# per-user cache where the system's are not in the range the tests were run
+# with (the pinned version to the end of its minor line), and they are taken
+# from there; else the system's are. Set NEWSWATCH_PINNED_LIBS=OFF to build
+# against the system's (or CMAKE_PREFIX_PATH's) whatever they are.
+
+if(DEFINED ENV{NEWSWATCH_DEPS} AND NOT "$ENV{NEWSWATCH_DEPS}" STREQUAL "")
+  set(libs_cache "$ENV{NEWSWATCH_DEPS}")
+elseif(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(libs_cache "$ENV{XDG_CACHE_HOME}/newswatch")
+elseif(DEFINED ENV{HOME} AND NOT "$ENV{HOME}" STREQUAL "")
+  set(libs_cache "$ENV{HOME}/.cache/newswatch")
+else()
+  set(libs_cache "/root/.cache/newswatch")  # as scripts/libs.sh has it
+endif()
+set(NEWSWATCH_LIBS_CACHE "${libs_cache}" CACHE PATH
+  "Where scripts/deps.sh builds the pinned libraries (NEWSWATCH_DEPS, default ~/.cache/newswatch)")
+if(WIN32 OR CMAKE_CROSSCOMPILING)
+  set(pinned_default OFF)  # the cross-build and vcpkg bring their own
+else()
+  set(pinned_default ON)
+endif()
+option(NEWSWATCH_PINNED_LIBS
+  "Use the libxml2 and ada that scripts/deps.sh built at the pinned versions, where it built them"
+  ${pinned_default})
+
+# newswatch_library(NAME PACKAGE): finds NAME (find_package
+# PACKAGE), from the cache where scripts/deps.sh built it, else from the
+# system, and says which and why.
+function(newswatch_library name package)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/libraries.txt pin REGEX "^${name}[ \t]")
+  string(REGEX REPLACE "[ \t]+" ";" pin "${pin}")
+  list(GET pin 1 source)
+  list(GET pin 2 version)
+  # The upstream version (2.15.4 of 2.15.4+dfsg-1) and its minor line.
+  string(REGEX REPLACE "^([0-9]+\\.[0-9]+)(\\.[0-9]+)?.*" "\\1\\2" pinned "${version}")
+  string(REGEX REPLACE "^([0-9]+\\.[0-9]+).*" "\\1" minor "${version}")
+  set(range "${pinned} to ${minor}.x")
+
+  set(dir "")
+  set(standin "")
+  if(NEWSWATCH_PINNED_LIBS)
+    set(built ${version})
+    if(EXISTS "${NEWSWATCH_LIBS_CACHE}/native/${source}-${version}.instead")
+      file(STRINGS "${NEWSWATCH_LIBS_CACHE}/native/${source}-${version}.instead" built LIMIT_COUNT 1)
+      set(standin ", standing in for the pinned ${version}, which has left Debian's archive")
+    endif()
+    if(EXISTS "${NEWSWATCH_LIBS_CACHE}/native/${source}-${built}/built-with")
+      set(dir "${NEWSWATCH_LIBS_CACHE}/native/${source}-${built}")
+    endif()
+  endif()
+
+  # A static libxml2's package file names what it needs beside it, so the
+  # package file is preferred to CMake's own module.
+  set(CMAKE_FIND_PACKAGE_PREFER_CONFIG ON)
+  if(dir)
+    unset(${package}_DIR CACHE)  # a build folder configured before deps.sh built it
+    find_package(${package} CONFIG REQUIRED PATHS "${dir}" NO_DEFAULT_PATH)
+  else()
+    find_package(${package} QUIET)
+  endif()
+  if(NOT ${package}_FOUND)
+    message(FATAL_ERROR "newswatch: no ${name} was found. scripts/deps.sh builds ${name} "
+      "${version}, pinned in scripts/libraries.txt, from Debian's archive (it must reach one: "
+      "NEWSWATCH_DEBIAN_MIRROR names a mirror); or name a ${name} of ${range} in "
+      "CMAKE_PREFIX_PATH")
+  endif()
+  if(DEFINED ${package}_VERSION)
+    set(found ${${package}_VERSION})
+  elseif(DEFINED LIBXML2_VERSION_STRING)
+    set(found ${LIBXML2_VERSION_STRING})
+  else()
+    set(found "(version unknown)")
+  endif()
+
+  if(dir)
+    message(STATUS "newswatch: ${name} ${found}${standin}: built by scripts/deps.sh from "
+      "Debian's source, static, in ${dir}")
+    return()
+  endif()
+  if(${package}_DIR)
+    set(where "${${package}_DIR}")
+  else()
+    set(where "${LIBXML2_INCLUDE_DIR}")  # CMake's FindLibXml2
+  endif()
+  set(whose "found in ${where}")
+  if(NEWSWATCH_PINNED_LIBS)
+    set(why "no pinned ${name} was built: scripts/deps.sh builds one from Debian's archive")
+  else()
+    set(why "NEWSWATCH_PINNED_LIBS is OFF")
+  endif()
+  if(found VERSION_GREATER_EQUAL pinned AND found VERSION_LESS "${minor}.999999")
+    message(STATUS "newswatch: ${name} ${found}, ${whose}: in the range the tests were run "
+      "with (${range})")
+  else()
+    message(WARNING "newswatch: ${name} ${found}, ${whose}, is not in the range the tests "
+      "were run with (${range}), and ${why}. What then reads otherwise: docs/reading.md.")
+  endif()
+endfunction()
+
+newswatch_library(libxml2 LibXml2)
+newswatch_library(ada ada)
