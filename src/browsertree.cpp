@@ -9,25 +9,44 @@
 
 namespace {
 
-bool named(const xmlNode *node, std::initializer_list<std::string_view> names)
+template <typename names>
+bool among(const xmlChar *name, const names &list)
 {
-    if (node->type != XML_ELEMENT_NODE || node->ns)
-        return false;
-    std::string_view name = reinterpret_cast<const char *>(node->name);
-    for (std::string_view n : names)
-        if (name == n)
-            return true;
-    return false;
+    std::string_view n = reinterpret_cast<const char *>(name);
+    return std::find(std::begin(list), std::end(list), n) != std::end(list);
 }
+
+bool among(const xmlChar *name, std::initializer_list<std::string_view> list)
+{
+    return among<std::initializer_list<std::string_view>>(name, list);
+}
+
+template <typename names>
+bool named(const xmlNode *node, const names &list)
+{
+    return node->type == XML_ELEMENT_NODE && !node->ns && among(node->name, list);
+}
+
+bool named(const xmlNode *node, std::initializer_list<std::string_view> list)
+{
+    return named<std::initializer_list<std::string_view>>(node, list);
+}
+
+constexpr std::string_view hiddennames[] = {"template", "noscript"};
+constexpr std::string_view tablepartnames[] = {"caption", "colgroup", "col", "tbody", "thead",
+                                               "tfoot",   "tr",       "td",  "th"};
+// The elements whose children a browser keeps in a table only if they are
+// parts of a table (see staysintable).
+constexpr std::string_view rowholders[] = {"table", "tbody", "thead", "tfoot", "tr"};
 
 bool hiddenfromdocument(const xmlNode *node)
 {
-    return named(node, {"template", "noscript"});
+    return named(node, hiddennames);
 }
 
 bool tablepart(const xmlNode *node)
 {
-    return named(node, {"caption", "colgroup", "col", "tbody", "thead", "tfoot", "tr", "td", "th"});
+    return named(node, tablepartnames);
 }
 
 // The elements that keep an li start tag from closing an li they are in: the
@@ -48,11 +67,15 @@ constexpr std::string_view keeplisopen[] = {
     "strike", "strong", "style", "summary", "table", "tbody", "td", "template", "textarea",
     "tfoot", "th", "thead", "title", "tr", "track", "tt", "u", "ul", "wbr", "xmp"};
 
+bool keepsliopen(const xmlChar *name)
+{
+    return std::binary_search(std::begin(keeplisopen), std::end(keeplisopen),
+                              std::string_view(reinterpret_cast<const char *>(name)));
+}
+
 bool keepsliopen(const xmlNode *node)
 {
-    return node->type == XML_ELEMENT_NODE && !node->ns &&
-           std::binary_search(std::begin(keeplisopen), std::end(keeplisopen),
-                              std::string_view(reinterpret_cast<const char *>(node->name)));
+    return node->type == XML_ELEMENT_NODE && !node->ns && keepsliopen(node->name);
 }
 
 // The li that a browser closes on reaching the start tag of an element in
@@ -258,4 +281,59 @@ std::optional<std::string> mendtree(xmlDoc *doc)
         node = node->next;
     }
     return base;
+}
+
+void treescout::start(const xmlChar *name, const xmlChar **atts)
+{
+    if (needed_)
+        return;
+    uint8_t parent = open_.empty() ? 0 : open_.back();
+    bool li = among(name, {"li"});
+    // What mendtree would change: hidden content, a table part outside any
+    // table, an li that a browser closes the item before for, and whatever
+    // stands among a table's rows but is no part of a table (an input of
+    // type hidden stays there; taken as moving, to be safe).
+    if (among(name, hiddennames) || (tables_ == 0 && among(name, tablepartnames)) ||
+        (li && (parent & liopen)) ||
+        ((parent & holdsrows) && !among(name, tablepartnames) &&
+         !among(name, {"script", "style", "template", "form"}))) {
+        needed_ = true;
+        return;
+    }
+    if (!base_ && among(name, {"base"}))
+        for (const xmlChar **a = atts; a && a[0]; a += 2)
+            if (xmlStrEqual(a[0], BAD_CAST "href")) {
+                base_ = a[1] ? reinterpret_cast<const char *>(a[1]) : "";
+                break;
+            }
+    uint8_t flags = 0;
+    if (li || (!keepsliopen(name) && (parent & liopen)))
+        flags |= liopen;
+    if (among(name, rowholders))
+        flags |= holdsrows;
+    if (among(name, {"table"})) {
+        flags |= table;
+        ++tables_;
+    }
+    open_.push_back(flags);
+}
+
+void treescout::end()
+{
+    if (needed_ || open_.empty())
+        return;
+    if (open_.back() & table)
+        --tables_;
+    open_.pop_back();
+}
+
+void treescout::text(const xmlChar *text, int len)
+{
+    if (needed_ || open_.empty() || !(open_.back() & holdsrows))
+        return;
+    for (int i = 0; i < len; ++i)
+        if (std::string_view(" \t\n\f\r").find(char(text[i])) == std::string_view::npos) {
+            needed_ = true;
+            return;
+        }
 }

@@ -30,6 +30,7 @@ struct budget {
     bool crowded = false;  // an element with more than maxattributes
     bool deep = false;     // an element more than maxdepth deep
     bool costly = false;   // more than maxnestedbytes
+    treescout *scout = nullptr;  // told of what the tree gets, if given
 };
 
 budget &budgetof(void *parser)
@@ -87,8 +88,11 @@ void startelement(void *parser, const xmlChar *name, const xmlChar **atts)
         refuse(parser, b.crowded);
         return;
     }
-    if (admit(parser, n) && b.build.startElement)
+    if (admit(parser, n) && b.build.startElement) {
         b.build.startElement(parser, name, atts);
+        if (b.scout)
+            b.scout->start(name, atts);
+    }
 }
 
 void endelement(void *parser, const xmlChar *name)
@@ -97,14 +101,21 @@ void endelement(void *parser, const xmlChar *name)
     b.intext = false;
     if (b.depth > 0)
         --b.depth;
-    if (!b.full && b.build.endElement)
+    if (!b.full && b.build.endElement) {
         b.build.endElement(parser, name);
+        if (b.scout)
+            b.scout->end();
+    }
 }
 
 void characters(void *parser, const xmlChar *text, int len)
 {
-    if (admit(parser, 1, true) && budgetof(parser).build.characters)
-        budgetof(parser).build.characters(parser, text, len);
+    budget &b = budgetof(parser);
+    if (admit(parser, 1, true) && b.build.characters) {
+        b.build.characters(parser, text, len);
+        if (b.scout)
+            b.scout->text(text, len);
+    }
 }
 
 void whitespace(void *parser, const xmlChar *text, int len)
@@ -177,7 +188,7 @@ std::runtime_error crowded()
 
 }  // namespace
 
-xmldocptr parsepage(std::string_view page)
+xmldocptr parsepage(std::string_view page, treescout *scout)
 {
     if (page.size() > INT_MAX)
         throw std::runtime_error("read page: the page is too large to parse");
@@ -196,6 +207,7 @@ xmldocptr parsepage(std::string_view page)
     if (!parser)
         throw std::runtime_error("read page: cannot create a parser");
     budget b;
+    b.scout = scout;
 #if LIBXML_VERSION >= 21400
     const xmlSAXHandler *own = xmlCtxtGetSaxHandler(parser.get());
 #else

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "browsertree.h"
 #include "handles.h"
 
 // Builds the document of a page (well-formed UTF-8 without NUL) with
@@ -13,4 +14,5 @@
 // byte counted once for each element open around it), or if the parser
 // stopped before the end of the page (out of memory, or a limit of its
 // own): a part of a page is never taken for it.
-xmldocptr parsepage(std::string_view page);
+// A scout, if given, is told of the tree as it is built.
+xmldocptr parsepage(std::string_view page, treescout *scout = nullptr);

@@ -106,9 +106,11 @@ newslist readnews(std::string_view page)
         bounded(page);
     }
     auto tree = std::make_shared<pagetree>();
-    tree->doc = parsepage(page);
+    treescout scout;
+    tree->doc = parsepage(page, &scout);
     newslist news;
-    news.base = mendtree(tree->doc.get());
+    // Most pages need no mending, and are not walked through for it.
+    news.base = scout.mendneeded() ? mendtree(tree->doc.get()) : scout.base();
     // The parser holds its own copy of the text from here on.
     std::string().swap(text);
 
