@@ -5,9 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "handles.h"
-#include "parsepage.h"
-#include "browsertree.h"
-#include <cstdlib>
 
 namespace {
 
@@ -35,8 +32,7 @@ void parsexpath(std::string_view page)
 {
     static const xpathcompptr items = compilexpath("items", "//*[@id=\"news-left\"]/li/a[@title]");
     static const xpathcompptr title = compilexpath("title", "@title");
-    xmldocptr doc = std::getenv("EXP_PARSEPAGE") ? parsepage(page) : parsed(page);
-    if (std::getenv("EXP_MEND")) mendtree(doc.get());
+    xmldocptr doc = parsed(page);
     xpatherror error;
     xpathctxptr context = xpathcontext(doc.get(), error);
     xpathobjptr found(xmlXPathCompiledEval(items.get(), context.get()));

@@ -110,7 +110,7 @@ inline constexpr unsigned long maxattributes = 256;
 // <i> and then 300,000 </x> (2.1 MB) took 94 s, 700,000 levels (16 MB)
 // over 20 minutes. Bounded here, both are refused at once; the most a
 // page can make of it is 509 open elements and then 4 million </x> (16
-// MiB): 5.2 s with libxml2 2.15, 6.9 s with 2.9.14, where 256 levels
+// MiB): 5.2 to 5.8 s with libxml2 2.15, 6.9 s with 2.9.14, where 256 levels
 // would take 2.7 s and 4.3 s but refuse pages that browsers show in full.
 inline constexpr unsigned maxdepth = 512;
 
@@ -118,12 +118,13 @@ inline constexpr unsigned maxdepth = 512;
 // each element open around it; past it the page is refused. Within the
 // depth bound a page can still make the parser look for millions of end
 // tags through hundreds of open elements: 509 open <i> and then 16 MiB of
-// </x> took 5.8 s of CPU, about 0.7 ns for each byte and level, and as much
+// </x> took 5.2 to 5.8 s of CPU, about 0.7 ns for each byte and level, and as much
 // again with names of 100 letters that differ only at the end. Real pages
 // nest 20 to 40 deep: the 16 MiB page limit at 40 levels counts 0.7 x 2^30,
 // the real-shaped page of 7.3 MB about 2^26. 2^32 lets 16 MiB through at
-// any depth up to 256 and stops both of those worst pages within 2.1 to
-// 3.4 s of CPU with libxml2 2.15.4 (2.7 to 3.8 s with 2.9.14).
+// any depth up to 256 and stops both of those worst pages within 1.3 to
+// 3.4 s of CPU with libxml2 2.15.4, as loaded as the machine was (2.7 to
+// 3.8 s with 2.9.14).
 inline constexpr unsigned long long maxnestedbytes = 1ULL << 32;
 
 // The most items one pass announces and opens in the browser. A real news

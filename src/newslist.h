@@ -36,5 +36,7 @@ struct newslist {
     std::vector<newsfields> given;
 };
 
-// The date and the link of item i (see readnews.h for how they are read).
+// The date and the link of item i: from the tree, by the layout's date and
+// link expressions, counted against the same bounds as the titles (see
+// readnews.h); or the texts given with a list of texts.
 newsfields fieldsof(const newslist &news, std::size_t i);

@@ -60,7 +60,7 @@ xpathobjptr evaluate(pagetree &tree, xmlXPathCompExpr *expression, xmlNode *node
 
 // A field of an item: the string value of the first node, in page order,
 // that its expression selects (none if it selects none), or the string,
-// number or boolean that it gives, as a string. Counted against the text
+// number or boolean that it gives, as a string (none if that is empty). Counted against the text
 // that one pass may copy out of the tree.
 std::optional<std::string> field(pagetree &tree, xmlXPathCompExpr *expression, xmlNode *item,
                                  const char *setting)
@@ -81,7 +81,12 @@ std::optional<std::string> field(pagetree &tree, xmlXPathCompExpr *expression, x
         else
             text.reset(xmlXPathCastNodeToString(first));
     } else {
+        // A string, a number or a boolean. An empty string is no value: it
+        // is what normalize-space() and the like make of nothing, and a
+        // date that is not there must not be announced as an empty one.
         text.reset(xmlXPathCastToString(value.get()));
+        if (text && !*text)
+            return std::nullopt;
     }
     if (text)
         read = reinterpret_cast<const char *>(text.get());

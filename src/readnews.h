@@ -4,11 +4,12 @@
 
 #include "newslist.h"
 
-// Reads the news list out of a page (UTF-8 text) with libxml2's HTML parser:
-// every titled link in the news column, in document order, each with its own
-// href and the date of its li (all the text of the date element, as a reader
-// sees it), each text well-formed UTF-8. A NUL in the page, or a sequence
-// that is not well-formed UTF-8, reads as U+FFFD. The links of one li share
-// its one date. Throws if the page makes more than maxtextmib of text, or if
-// parsepage refuses it (see parsepage.h).
+// Reads the news list out of a page (UTF-8 text) with libxml2's HTML parser,
+// and its XPath engine for the layout (config.h): the items in page order,
+// each with its title; an item without a title is no item. Each text is
+// well-formed UTF-8: a NUL in the page, or a sequence that is not
+// well-formed UTF-8, reads as U+FFFD. Throws if the page makes more than
+// maxtextmib of text, if parsepage refuses it (see parsepage.h), if the
+// layout's expressions take more than maxxpathops operations on it or give
+// no nodes for the items, or if the texts taken out of it pass maxtextmib.
 newslist readnews(std::string_view page);

@@ -48,9 +48,11 @@ function(newswatch_checklayout items title date link)
   if(CMAKE_CROSSCOMPILING)
     return()
   endif()
-  set(checker ${CMAKE_BINARY_DIR}/checklayout/checklayout${CMAKE_EXECUTABLE_SUFFIX})
+  # One checker for each libxml2 the build folder has been pointed at.
+  string(MD5 whose "${LibXml2_DIR};${LIBXML2_INCLUDE_DIR};${LIBXML2_LIBRARY}")
+  set(checker ${CMAKE_BINARY_DIR}/checklayout/${whose}/checklayout${CMAKE_EXECUTABLE_SUFFIX})
   if(NOT EXISTS ${checker})
-    try_compile(built ${CMAKE_BINARY_DIR}/checklayout/build
+    try_compile(built ${CMAKE_BINARY_DIR}/checklayout/${whose}/build
       SOURCES ${PROJECT_SOURCE_DIR}/src/checklayout.cpp
       CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}/src"
       LINK_LIBRARIES LibXml2::LibXml2

@@ -67,6 +67,20 @@ TEST(layouts, eachExampleLayoutAnnouncesAndOpensWhatThePageShows)
     }
 }
 
+TEST(layouts, anAnnouncedItemWhoseDateExpressionGivesNothingStopsTheWatcher)
+{
+    // The date in brackets is missing: the expression's empty string is no
+    // date, and the item is not announced with an empty one.
+    httpserver server(PORT, {page("<div class=\"notice-list\"><div class=\"item\">"
+                                  "<a href=\"/1\" title=\"高职招生\">高职招生</a></div></div>")});
+    watcher w(DIVSWATCHER);
+    outcome r = w.finish();
+    EXPECT_EQ(r.exitstatus, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "newswatch: announce: no date for item 1 of the news column, \"高职招生\"\n");
+    EXPECT_TRUE(w.opened().empty());
+}
+
 TEST(layouts, aLayoutThatDoesNotCompileStopsTheWatcherBeforeItFetches)
 {
     httpserver server(PORT, {page(fixture("home.html"))});
@@ -131,7 +145,7 @@ TEST(layouts, theProbePrintsEveryItemOfASavedPageAndOpensNothing)
                   "/gg/2026/1210.html\n   keyword: 对口招生\n\n"
                   "4. 高职院校招生宣传周活动\n   date:    2026-12-08\n   link:    " + root +
                   "/gg/2026/1208.html\n   keyword: 高职\n\n"
-                  "5. 教师节表彰名单（图）\n   date:    \n   link:    " + root +
+                  "5. 教师节表彰名单（图）\n   date:    none (an announcement would stop the watcher)\n   link:    " + root +
                   "/gg/2026/1205.html\n   keyword: none\n\n"
                   "6. 旅游专业教师培训报名\n   date:    2026-12-01\n   link:    " + root +
                   "/gg/2026/1201.html\n   keyword: 旅游\n\n"
