@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "markuptext.h"
+
 namespace {
 
 template <typename names>
@@ -38,6 +40,9 @@ constexpr std::string_view tablepartnames[] = {"caption", "colgroup", "col", "tb
 // The elements whose children a browser keeps in a table only if they are
 // parts of a table (see staysintable).
 constexpr std::string_view rowholders[] = {"table", "tbody", "thead", "tfoot", "tr"};
+// What a browser keeps in a table wherever it stands there, besides the
+// parts of a table (and an input of type hidden).
+constexpr std::string_view keptintable[] = {"script", "style", "template", "form"};
 
 bool hiddenfromdocument(const xmlNode *node)
 {
@@ -152,13 +157,13 @@ bool staysintable(const xmlNode *child)
 {
     if (child->type == XML_TEXT_NODE) {
         for (const xmlChar *c = child->content; c && *c; ++c)
-            if (std::string_view(" \t\n\f\r").find(char(*c)) == std::string_view::npos)
+            if (!ishtmlspace(char(*c)))
                 return false;
         return true;
     }
     if (child->type != XML_ELEMENT_NODE || child->ns)
         return true;
-    if (named(child, {"script", "style", "template", "form"}))
+    if (named(child, keptintable))
         return true;
     if (named(child, {"input"})) {  // type="hidden" only
         for (const xmlAttr *a = child->properties; a; a = a->next)
@@ -296,7 +301,7 @@ void treescout::start(const xmlChar *name, const xmlChar **atts)
     if (among(name, hiddennames) || (tables_ == 0 && among(name, tablepartnames)) ||
         (li && (parent & liopen)) ||
         ((parent & holdsrows) && !among(name, tablepartnames) &&
-         !among(name, {"script", "style", "template", "form"}))) {
+         !among(name, keptintable))) {
         needed_ = true;
         return;
     }
@@ -332,7 +337,7 @@ void treescout::text(const xmlChar *text, int len)
     if (needed_ || open_.empty() || !(open_.back() & holdsrows))
         return;
     for (int i = 0; i < len; ++i)
-        if (std::string_view(" \t\n\f\r").find(char(text[i])) == std::string_view::npos) {
+        if (!ishtmlspace(char(text[i]))) {
             needed_ = true;
             return;
         }

@@ -45,10 +45,8 @@ fetchedpage savedpage(const char *path)
     return {decodepage(body, ""), eduurl};
 }
 
-std::string shown(const std::optional<std::string> &text, const char *none)
-{
-    return text ? terminaltext(*text) : none;
-}
+// What the probe shows for a date or a link that an item has none of.
+constexpr char none[] = "none (an announcement would stop the watcher)";
 
 void probe(const fetchedpage &page)
 {
@@ -58,7 +56,7 @@ void probe(const fetchedpage &page)
     for (std::size_t i = 0; i < news.items.size(); ++i) {
         const std::string &title = news.items[i].title;
         newsfields fields = fieldsof(news, i);
-        std::string link = "none (an announcement would stop the watcher)";
+        std::string link = none;
         if (fields.url) {
             std::string address = itemurl(base, *fields.url);
             link = address.empty() ? terminaltext(*fields.url) + " (not opened: no http or https address)"
@@ -67,7 +65,7 @@ void probe(const fetchedpage &page)
         std::string_view keyword = keywordin(title);
         matching += !keyword.empty();
         writeout(std::to_string(i + 1) + ". " + terminaltext(title) +
-                 "\n   date:    " + shown(fields.titletime, "none (an announcement would stop the watcher)") +
+                 "\n   date:    " + (fields.titletime ? terminaltext(*fields.titletime) : none) +
                  "\n   link:    " + link +
                  "\n   keyword: " + (keyword.empty() ? "none" : std::string(keyword)) + "\n\n");
     }
