@@ -28,7 +28,7 @@ trap 'rm -rf "$dir"' EXIT
 sha=$(scripts/debsource.sh get "$src" "$new" "$dir")
 # The line keeps its columns: name, source, version, patches, sha256.
 awk -v n="$name" -v v="$new" -v s="$sha" '
-    $1 == n { printf "%-10s%-9s%-21s%-10s%s\n", $1, $2, v, $4, s; next }
+    $1 == n { printf "%-10s%-14s%-21s%-10s%-66s%s\n", $1, $2, v, $4, s, $6; next }
     { print }' "$pins" >"$pins.new"
 mv "$pins.new" "$pins"
 echo "$name: $old -> $new (scripts/libraries.txt)"

@@ -7,6 +7,10 @@
 #       unpacked into DIR/tree; prints the version it unpacked. Where VERSION
 #       has left the archive, takes the newest of the same minor line from
 #       the archive's signed package lists, and says so.
+#   scripts/debsource.sh fetch SOURCE VERSION SHA256 DIR --orig
+#       SOURCE's upstream tarball at VERSION (SOURCE_VERSION.orig.tar.xz),
+#       which has that SHA-256, unpacked into DIR/tree; for a source whose
+#       .dsc the archive does not serve.
 #   scripts/debsource.sh newest SOURCE
 #       prints the newest version of SOURCE that the archive lists
 #   scripts/debsource.sh get SOURCE VERSION DIR
@@ -120,6 +124,19 @@ fetch() {
     bare=$(echo "$version" | sed 's/^[0-9]*://')
     rm -rf "$dir"
     mkdir -p "$dir"
+    if [ "${1:-}" = --orig ]; then
+        orig=${src}_$bare.orig.tar.xz
+        download "$mirror/$pool/$orig" "$dir/$orig" "$sha" >"$dir/download.log" 2>&1 || {
+            cat "$dir/download.log" >&2
+            die "$orig could not be downloaded from $mirror/$pool, or is not the one pinned" \
+                "in scripts/libraries.txt (SHA-256 $sha)"
+        }
+        mkdir "$dir/tree"
+        tar -xJf "$dir/$orig" -C "$dir/tree" --strip-components=1 ||
+            die "$orig could not be unpacked"
+        echo "$version"
+        return
+    fi
     dsc=${src}_$bare.dsc
     if download "$mirror/$pool/$dsc" "$dir/$dsc" "$sha" >"$dir/download.log" 2>&1; then
         # The files the .dsc names, each with the SHA-256 it gives.
@@ -171,7 +188,7 @@ fetch() {
 }
 
 case ${1:-} in
-fetch) [ $# -ge 5 ] || die "usage: debsource.sh fetch SOURCE VERSION SHA256 DIR [--skip-patches]"
+fetch) [ $# -ge 5 ] || die "usage: debsource.sh fetch SOURCE VERSION SHA256 DIR [--skip-patches|--orig]"
     shift
     fetch "$@" ;;
 newest) [ $# -eq 2 ] || die "usage: debsource.sh newest SOURCE"

@@ -4,14 +4,15 @@
 # libraries, into the per-user cache, and prints the folders they went to,
 # as one CMake path list:
 #
-#   scripts/libs.sh                      libxml2 and ada for this machine,
-#                                        where the system's are not in range
+#   scripts/libs.sh                      libxml2, ada and gumbo for this
+#                                        machine, where the system's are not
+#                                        in range
 #   scripts/libs.sh TOOLCHAIN NAME...    those, cross-built with that CMake
 #                                        toolchain file
 #
-#   libxml2  2.14 and later tokenize HTML as the HTML standard does (comments,
-#            script data, character references); Debian 12 and 13 have 2.9.14
+#   libxml2  holds the page's tree and runs the layout's XPath
 #   ada      resolves links by the URL Standard, as browsers do (ada-url)
+#   gumbo    builds the page's tree by the HTML Standard, as browsers do
 #   curl     the Windows cross-build's, with Windows' TLS (Schannel)
 #
 # The cache: NEWSWATCH_DEPS, default ${XDG_CACHE_HOME:-~/.cache}/newswatch,
@@ -19,11 +20,9 @@
 # once for each version, recipe and target (TARGET/SOURCE-VERSION, with the
 # recipe in its file built-with), and CMake finds it there by itself.
 #
-# For this machine, a system whose libxml2 (or ada) is in the pinned one's
-# minor line and no older than it gets its development package installed
-# instead, and nothing is built. Where libxml2's source cannot be had (no
-# Debian archive reached), this says so and installs the system's libxml2,
-# which CMake then builds against with a warning.
+# For this machine, a system whose library is in the range that
+# scripts/libraries.txt gives it gets its development package installed
+# instead, and nothing is built.
 set -eu
 cd "$(dirname "$0")/.."
 cache=${NEWSWATCH_DEPS:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/newswatch}
@@ -37,7 +36,7 @@ else
     toolchain=""
     target=native
     compiler="gcc $(gcc -dumpfullversion 2>/dev/null || true)"
-    names="libxml2 ada"
+    names="libxml2 ada gumbo"
 fi
 # One run at a time: the native builds of a test run and the Windows
 # cross-build beside them share the cache.
@@ -53,14 +52,19 @@ upstream() {
 }
 line() { upstream "$1" | cut -d. -f1,2; }
 
-# system DEVPACKAGE VERSION: the system's DEVPACKAGE (installed, or else the
-# one its archive offers), installed, when it is in VERSION's range.
+# system DEVPACKAGE VERSION RANGE: the system's DEVPACKAGE (installed, or
+# else the one its archive offers), installed, when it is in RANGE (the
+# last column of scripts/libraries.txt) of the pinned VERSION.
 system() {
     have=$(dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true)
     [ -n "$have" ] || have=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p')
     case $have in "" | "(none)") return 1 ;; esac
-    [ "$(line "$have")" = "$(line "$2")" ] || return 1
-    dpkg --compare-versions "$(upstream "$have")" ge "$(upstream "$2")" || return 1
+    case $3 in
+    from-*) least=${3#from-} ;;
+    *) [ "$(line "$have")" = "$(line "$2")" ] || return 1
+       least=$(upstream "$2") ;;
+    esac
+    dpkg --compare-versions "$(upstream "$have")" ge "$least" || return 1
     scripts/apt.sh "$1"
     echo "== $name: the system's $have ($1), in the range the tests were run with; nothing to build" >&2
 }
@@ -73,16 +77,25 @@ build() {
     name=$1
     shift
     # shellcheck disable=SC2046 # the pin's fields, split
-    set -- $(awk -v n="$name" '$1 == n { print $2, $3, $4, $5 }' scripts/libraries.txt) "$@"
-    src=$1 version=$2 patches=$3 sha=$4
-    shift 4
+    set -- $(awk -v n="$name" '$1 == n { print $2, $3, $4, $5, $6 }' scripts/libraries.txt) "$@"
+    src=$1 version=$2 patches=$3 sha=$4 range=$5
+    shift 5
     if [ "$target" = native ]; then
         case $name in
-        libxml2) system libxml2-dev "$version" && return ;;
-        ada) system libada-url-dev "$version" && return ;;
+        libxml2) dev=libxml2-dev ;;
+        ada) dev=libada-url-dev ;;
+        gumbo) dev=libgumbo-dev ;;
         esac
+        if system "$dev" "$version" "$range"; then
+            # A build of it from before, which CMake would take, goes.
+            rm -rf "$cache/native/$src-"*
+            return
+        fi
     fi
-    recipe="$sha $patches $compiler $*"
+    # gumbo's upstream tree is built by a CMake file of the project's own.
+    lists=""
+    [ "$name" = gumbo ] && lists=$(sha256sum scripts/gumbo.cmake | cut -d' ' -f1)
+    recipe="$sha $patches $compiler $lists $*"
     # A version that stood in for the pinned one, once it had left the
     # archive, is recorded beside it.
     instead=$cache/$target/$src-$version.instead
@@ -101,18 +114,13 @@ build() {
     fi
     skip=""
     [ "$patches" = upstream ] && skip=--skip-patches
+    [ "$patches" = orig ] && skip=--orig
     dir=$cache/src/$src-$version
     if ! built=$(scripts/debsource.sh fetch "$src" "$version" "$sha" "$dir" $skip); then
-        if [ "$target" = native ] && [ "$name" = libxml2 ]; then
-            echo "libs: warning: no libxml2 $version could be built; the build uses the" \
-                "system's libxml2, which may read some sloppy pages otherwise than a browser" \
-                "(docs/reading.md)" >&2
-            scripts/apt.sh libxml2-dev
-            return
-        fi
         echo "libs: $name $version could not be fetched (above)" >&2
         exit 1
     fi
+    [ "$name" = gumbo ] && cp scripts/gumbo.cmake "$dir/tree/CMakeLists.txt"
     if [ "$built" = "$version" ]; then
         rm -f "$instead"
     else
@@ -139,11 +147,13 @@ build() {
 
 for name in $names; do
     case $name in
-    # libxml2 for its HTML parser, the tree and XPath only. The watcher
-    # decodes pages itself and hands libxml2 UTF-8, so it needs no iconv,
-    # ICU or zlib; it never validates, serializes, reads XML by the reader
-    # or the push parser, or fetches anything through libxml2. Each module
-    # left out is code that a hostile page can never reach.
+    # libxml2 for the tree and XPath only (its HTML module holds the
+    # document type). The watcher needs no iconv, ICU or zlib of it; it
+    # never validates, serializes, reads XML by the reader or the push
+    # parser, or fetches anything through libxml2. Each module left out is
+    # code that a hostile page can never reach.
+    # gumbo as it is: a C99 library with no dependencies.
+    gumbo) build gumbo ;;
     libxml2) build libxml2 -DLIBXML2_WITH_HTML=ON -DLIBXML2_WITH_XPATH=ON \
         -DLIBXML2_WITH_CATALOG=OFF -DLIBXML2_WITH_XINCLUDE=OFF -DLIBXML2_WITH_XPTR=OFF \
         -DLIBXML2_WITH_SCHEMAS=OFF -DLIBXML2_WITH_RELAXNG=OFF -DLIBXML2_WITH_SCHEMATRON=OFF \

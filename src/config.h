@@ -64,68 +64,26 @@ inline constexpr unsigned maxpagemib = 16;
 // 200 KiB until its last line, and that line is at most 100 KiB.
 inline constexpr unsigned maxheaderkib = 200;
 
-// The most text the reader hands the parser, in UTF-8, after each byte that
-// does not decode and each NUL became U+FFFD (three bytes); a page that
-// makes more is refused. 16 MiB of GBK, Big5 or UTF-16 decode to at most
-// 24 MiB; only bytes that do not decode, NULs, or a single-byte encoding
-// almost without ASCII can make more (16 MiB of bad bytes make 48 MiB).
-// What holds it at the peak, at most: the text (24), the reader's copy with
-// NULs replaced (24), the parser's copy of its input (24, with libxml2 2.9),
-// one attribute value as the parser collects it and as the tree holds it
-// (32 and 24), and the tree's nodes (below): about 130 MiB beside the nodes.
+// The most text the reader hands the parser, in UTF-8: 16 MiB of GBK or
+// Big5 decode to at most 24 MiB; bytes that do not decode can make more.
 inline constexpr std::size_t maxtextmib = 24;
 
-// The most nodes the HTML parser builds from one page (elements, attributes
-// and their values, runs of text, comments); the parse stops past it. A node
-// takes 150 to 200 bytes, text included: 800,000 of them, beside the page's
-// text and the copies the reader and the parser make of it, keep the watcher
-// under 256 MiB even for 16 MiB of GBK that decodes to 24 MiB of UTF-8,
-// where 16 MiB of dense mark-up would make 8 million nodes and take over
-// 1 GB. A real-shaped home page of 2 MB makes 150,000 nodes, one of 8 MB
-// with 34,000 news items 540,000.
+// The most memory the HTML parser may take for one page's tree: a
+// real-shaped page takes ten times its size, so the largest page is read.
+inline constexpr unsigned maxparsemib = 160;
+
+// The most CPU time the HTML parser may spend on one page: real pages take
+// milliseconds, and the parse of deep or misnested mark-up grows faster
+// than the page; past it the pass stays within 5 s, XPath included.
+inline constexpr unsigned maxparseseconds = 3;
+
+// The most nodes the tree that XPath reads may hold (elements, attributes
+// with their values, runs of text, comments): it bounds libxml2's memory.
 inline constexpr unsigned long maxnodes = 800000;
 
-// The most attributes one element may have; a page with one that has more
-// is refused. Real pages give an element at most a few dozen. The tree adds
-// each attribute at the end of a list it walks from the start: a tag of
-// 150,000 took over 10 s, one of 500,000 half an hour. libxml2 2.14 and
-// later drop an attribute written twice with a hash, so the handler that
-// counts what the parser builds refuses such an element before the tree
-// gets it: 16 MiB of one tag of 4 million short attribute names takes about
-// 1 s and 130 MB in the parser. libxml2 2.9 checks each attribute of a tag
-// against all before it before any handler sees the tag, so with it the
-// tags are counted before the parse as well (attributecount.cpp). The node
-// bound above leaves at most maxnodes / maxattributes full tags, whose cost
-// grows with this bound: 16 MiB of tags of 1,000 attributes took 4.2 s to
-// refuse, where 16 MiB of plain dense mark-up takes 2.3 s; at 256, about
-// half a second more than the plain mark-up.
-inline constexpr unsigned long maxattributes = 256;
-
-// The deepest the parser may nest elements (html and body count); a page
-// that nests deeper is refused. Real pages nest 20 to 40 levels; a column
-// under a few hundred unclosed <div> or <font> still reads. Chromium nests
-// at most 512 levels too, and puts deeper elements beside the last one.
-// libxml2 looks for the name of each end tag through its whole stack of
-// open elements, which the watcher cannot cap otherwise: 300,000 nested
-// <i> and then 300,000 </x> (2.1 MB) took 94 s, 700,000 levels (16 MB)
-// over 20 minutes. Bounded here, both are refused at once; the most a
-// page can make of it is 509 open elements and then 4 million </x> (16
-// MiB): 5.2 to 5.8 s with libxml2 2.15, 6.9 s with 2.9.14, where 256 levels
-// would take 2.7 s and 4.3 s but refuse pages that browsers show in full.
-inline constexpr unsigned maxdepth = 512;
-
-// The most mark-up the parser reads of a page, each byte counted once for
-// each element open around it; past it the page is refused. Within the
-// depth bound a page can still make the parser look for millions of end
-// tags through hundreds of open elements: 509 open <i> and then 16 MiB of
-// </x> took 5.2 to 5.8 s of CPU, about 0.7 ns for each byte and level, and as much
-// again with names of 100 letters that differ only at the end. Real pages
-// nest 20 to 40 deep: the 16 MiB page limit at 40 levels counts 0.7 x 2^30,
-// the real-shaped page of 7.3 MB about 2^26. 2^32 lets 16 MiB through at
-// any depth up to 256 and stops both of those worst pages within 1.3 to
-// 3.4 s of CPU with libxml2 2.15.4, as loaded as the machine was (2.7 to
-// 3.8 s with 2.9.14).
-inline constexpr unsigned long long maxnestedbytes = 1ULL << 32;
+// The deepest the tree may nest elements, html counted: real pages nest 20
+// to 40 levels, and a column under hundreds of unclosed tags still reads.
+inline constexpr unsigned maxdepth = 4096;
 
 // The most items one pass announces and opens in the browser. A real news
 // column shows 10 to 30 items and a busy day brings 2 to 5 new ones that

@@ -1,10 +1,10 @@
-# Finds libxml2 and ada, and says in one line each which one the build uses
-# and why. Nothing is fetched or built here: scripts/deps.sh (the install
-# step) has built the versions pinned in scripts/libraries.txt into the
-# per-user cache where the system's are not in the range the tests were run
-# with (the pinned version to the end of its minor line), and they are taken
-# from there; else the system's are. Set NEWSWATCH_PINNED_LIBS=OFF to build
-# against the system's (or CMAKE_PREFIX_PATH's) whatever they are.
+# Finds libxml2, ada and gumbo, and says in one line each which one the
+# build uses and why. Nothing is fetched or built here: scripts/deps.sh (the
+# install step) has built the versions pinned in scripts/libraries.txt into
+# the per-user cache where the system's are not in the range that file gives
+# them, and they are taken from there; else the system's are. Set
+# NEWSWATCH_PINNED_LIBS=OFF to build against the system's (or
+# CMAKE_PREFIX_PATH's) whatever they are.
 
 if(DEFINED ENV{NEWSWATCH_DEPS} AND NOT "$ENV{NEWSWATCH_DEPS}" STREQUAL "")
   set(libs_cache "$ENV{NEWSWATCH_DEPS}")
@@ -23,7 +23,7 @@ else()
   set(pinned_default ON)
 endif()
 option(NEWSWATCH_PINNED_LIBS
-  "Use the libxml2 and ada that scripts/deps.sh built at the pinned versions, where it built them"
+  "Use the libxml2, ada and gumbo that scripts/deps.sh built at the pinned versions, where it built them"
   ${pinned_default})
 
 # newswatch_library(NAME PACKAGE): finds NAME (find_package
@@ -34,10 +34,20 @@ function(newswatch_library name package)
   string(REGEX REPLACE "[ \t]+" ";" pin "${pin}")
   list(GET pin 1 source)
   list(GET pin 2 version)
-  # The upstream version (2.15.4 of 2.15.4+dfsg-1) and its minor line.
+  list(GET pin 5 system)
+  # The upstream version (2.15.4 of 2.15.4+dfsg-1) and its minor line; the
+  # range of the system's versions that stand in for it.
   string(REGEX REPLACE "^([0-9]+\\.[0-9]+)(\\.[0-9]+)?.*" "\\1\\2" pinned "${version}")
   string(REGEX REPLACE "^([0-9]+\\.[0-9]+).*" "\\1" minor "${version}")
-  set(range "${pinned} to ${minor}.x")
+  if(system MATCHES "^from-(.*)")
+    set(least "${CMAKE_MATCH_1}")
+    set(below "999999")
+    set(range "${least} or later")
+  else()
+    set(least "${pinned}")
+    set(below "${minor}.999999")
+    set(range "${pinned} to ${minor}.x")
+  endif()
 
   set(dir "")
   set(standin "")
@@ -60,6 +70,17 @@ function(newswatch_library name package)
     find_package(${package} CONFIG REQUIRED PATHS "${dir}" NO_DEFAULT_PATH)
   else()
     find_package(${package} QUIET)
+  endif()
+  if(NOT ${package}_FOUND AND name STREQUAL "gumbo")
+    # Debian's and Ubuntu's libgumbo-dev have a pkg-config file only.
+    find_package(PkgConfig QUIET)
+    if(PKG_CONFIG_FOUND)
+      pkg_check_modules(gumbo QUIET IMPORTED_TARGET GLOBAL gumbo)
+      if(gumbo_FOUND)
+        add_library(gumbo::gumbo ALIAS PkgConfig::gumbo)
+        set(gumbo_DIR "${gumbo_LIBDIR} (pkg-config)")
+      endif()
+    endif()
   endif()
   if(NOT ${package}_FOUND)
     message(FATAL_ERROR "newswatch: no ${name} was found. scripts/deps.sh builds ${name} "
@@ -91,7 +112,7 @@ function(newswatch_library name package)
   else()
     set(why "NEWSWATCH_PINNED_LIBS is OFF")
   endif()
-  if(found VERSION_GREATER_EQUAL pinned AND found VERSION_LESS "${minor}.999999")
+  if(found VERSION_GREATER_EQUAL least AND found VERSION_LESS below)
     message(STATUS "newswatch: ${name} ${found}, ${whose}: in the range the tests were run "
       "with (${range})")
   else()
@@ -102,3 +123,4 @@ endfunction()
 
 newswatch_library(libxml2 LibXml2)
 newswatch_library(ada ada)
+newswatch_library(gumbo gumbo)

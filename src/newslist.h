@@ -11,7 +11,7 @@
 
 #include <libxml/tree.h>
 
-struct pagetree;  // readnews.cpp
+struct readtree;  // readnews.cpp
 
 struct newsitem {
     std::string title;
@@ -27,7 +27,7 @@ struct newsfields {
 struct newslist {
     // The page's tree, where the items' dates and links are read; first,
     // so that it outlives the items that point into it.
-    std::shared_ptr<pagetree> tree;
+    std::shared_ptr<readtree> tree;
     std::vector<newsitem> items;
     // The href of the page's first <base> element that has one, as the page
     // gives it: the links resolve against it. None if no <base> has an href.

@@ -1,18 +1,26 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "browsertree.h"
 #include "handles.h"
 
-// Builds the document of a page (well-formed UTF-8 without NUL) with
-// libxml2's HTML parser, which recovers from broken mark-up. Throws if no
-// document with a root element can be built, if the page would make more
-// than maxnodes nodes (such a tree could take gigabytes), if one of its
-// elements holds more than maxattributes attributes or nests more than
-// maxdepth deep, if the parser would read more than maxnestedbytes (each
-// byte counted once for each element open around it), or if the parser
-// stopped before the end of the page (out of memory, or a limit of its
-// own): a part of a page is never taken for it.
-// A scout, if given, is told of the tree as it is built.
-xmldocptr parsepage(std::string_view page, treescout *scout = nullptr);
+// A page's tree, as libxml2's document, and the href of its first <base>
+// element that has one, as the page gives it (the page's links resolve
+// against it; none if no <base> has an href).
+struct pagetree {
+    xmldocptr doc;
+    std::optional<std::string> base;
+};
+
+// Builds the tree of a page (well-formed UTF-8) as a browser's parser builds
+// it, by the HTML Standard's tree construction (gumbo), and hands it to
+// libxml2 as a document for XPath: HTML elements by their lower-case names
+// in no namespace, with their attributes, texts and comments. What a
+// browser with scripting on keeps out of the document, the content of
+// <template> and <noscript> elements, is left out. Throws, and never takes
+// a part of a page for it, if the parser would take more than maxparsemib
+// of memory or maxparseseconds of CPU, if the tree holds more than maxnodes
+// nodes, or nests elements more than maxdepth deep.
+pagetree parsepage(std::string_view page);

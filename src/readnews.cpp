@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "browsertree.h"
 #include "config.h"
 #include "layout.h"
 #include "parsepage.h"
@@ -12,7 +11,7 @@
 // The page's tree, with what reading it with the layout takes: the XPath
 // context (its count of operations runs over the whole pass) and the text
 // copied out of the tree so far.
-struct pagetree {
+struct readtree {
     xmldocptr doc;
     xpatherror error;
     xpathctxptr xpath;
@@ -20,15 +19,6 @@ struct pagetree {
 };
 
 namespace {
-
-// The page as a browser reads it: each NUL, and each sequence that is not
-// well-formed UTF-8, made U+FFFD. The parser would stop at the first NUL and
-// lose the rest of the page; a broken sequence it reads as Latin-1, or lets
-// through into an entry as it is.
-std::string browsertext(std::string_view page)
-{
-    return validutf8(page, true);
-}
 
 // A page that makes more text than the parser is given, refused before it
 // is copied again.
@@ -40,7 +30,7 @@ void bounded(std::string_view page)
 }
 
 // The expression evaluated with `node` as the context node.
-xpathobjptr evaluate(pagetree &tree, xmlXPathCompExpr *expression, xmlNode *node,
+xpathobjptr evaluate(readtree &tree, xmlXPathCompExpr *expression, xmlNode *node,
                      const char *setting)
 {
     tree.xpath->node = node;
@@ -62,7 +52,7 @@ xpathobjptr evaluate(pagetree &tree, xmlXPathCompExpr *expression, xmlNode *node
 // that its expression selects (none if it selects none), or the string,
 // number or boolean that it gives, as a string (none if that is empty). Counted against the text
 // that one pass may copy out of the tree.
-std::optional<std::string> field(pagetree &tree, xmlXPathCompExpr *expression, xmlNode *item,
+std::optional<std::string> field(readtree &tree, xmlXPathCompExpr *expression, xmlNode *item,
                                  const char *setting)
 {
     xpathobjptr value = evaluate(tree, expression, item, setting);
@@ -104,20 +94,19 @@ std::optional<std::string> field(pagetree &tree, xmlXPathCompExpr *expression, x
 newslist readnews(std::string_view page)
 {
     bounded(page);
+    // Each sequence that is not well-formed UTF-8 read as U+FFFD, as a
+    // browser's decoder does.
     std::string text;
-    if (!wellformed(page, true)) {
-        text = browsertext(page);
+    if (!wellformed(page)) {
+        text = validutf8(page);
         page = text;
         bounded(page);
     }
-    auto tree = std::make_shared<pagetree>();
-    treescout scout;
-    tree->doc = parsepage(page, &scout);
+    auto tree = std::make_shared<readtree>();
+    pagetree parsed = parsepage(page);
+    tree->doc = std::move(parsed.doc);
     newslist news;
-    // Most pages need no mending, and are not walked through for it.
-    news.base = scout.mendneeded() ? mendtree(tree->doc.get()) : scout.base();
-    // The parser holds its own copy of the text from here on.
-    std::string().swap(text);
+    news.base = std::move(parsed.base);
 
     const layout &columns = newslayout();
     tree->xpath = xpathcontext(tree->doc.get(), tree->error);

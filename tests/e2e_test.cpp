@@ -334,8 +334,7 @@ TEST(watcher, takesAPageUpToItsSizeLimitAndNoMore)
         {"a small body that inflates to 64 MiB", gzipped(std::string(64 << 20, ' ')), "",
          toolarge},
         {"dense mark-up within the size", page(densemarkup(limit)), "",
-         "newswatch: read page: the page holds more than 800000 elements, attributes and "
-         "texts\n"},
+         "newswatch: read page: the page's tree takes the parser more than 160 MiB\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,9 +655,11 @@ TEST(watcher, showsEachAnnouncementOnOneLine)
          item("高职\n一", "2026-12-01\r\n", "/1") + item("高职\r二", "\n2026-12-02", "/2") +
              item("高职\r\n三", "2026-12-03", "/3"),
          "2026-12-01   高职 一\n\n 2026-12-02  高职 二\n\n2026-12-03  高职 三\n\n"},
-        {"NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR",
-         item("高职\xC2\x85" "一\xE2\x80\xA8" "二", "2026-12-01\xE2\x80\xA9", "/1"),
+        {"LINE SEPARATOR and PARAGRAPH SEPARATOR",
+         item("高职\xE2\x80\xA8" "一\xE2\x80\xA8" "二", "2026-12-01\xE2\x80\xA9", "/1"),
          "2026-12-01   高职 一 二\n\n"},
+        // The parser reads a control character (NEL among them) as U+FFFD.
+        {"NEL", item("高职\xC2\x85" "一", "2026-12-01", "/1"), "2026-12-01  高职\xEF\xBF\xBD一\n\n"},
         // (&#x85; is not NEL: a browser reads it as windows-1252's 0x85, …)
         {"LINE and PARAGRAPH SEPARATOR, CR LF, from character references",
          item("高职&#x2028;一&#8233;二&#13;&#10;", "2026-12-01", "/1"),

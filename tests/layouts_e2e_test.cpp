@@ -54,6 +54,14 @@ TEST(layouts, eachExampleLayoutAnnouncesAndOpensWhatThePageShows)
          "2026-12-01  旅游专业教师培训报名\n\n",
          {root + "/gg/2026/1201.html", root + "/gg/2026/1208.html", root + "/gg/2026/1210.html",
           root + "/gg/2026/1215.html"}},
+        // A path copied from the developer tools, through the tbody that the
+        // browser adds to a table written without one.
+        {"devtools", DEVTOOLSWATCHER,
+         "2026-12-15  关于2026年高职单独招生考试报名的通知\n\n"
+         "2026-12-09  旅游管理专业人才培养方案论证会顺利举行\n\n"
+         "2026-12-01  2026年专科层次学历继续教育招生简章\n\n",
+         {root + "/info/1021/3290.htm", root + "/info/1021/3298.htm",
+          root + "/info/1021/3301.htm"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,38 +78,25 @@ TEST(reading, readsEveryItemOfPagesOfHardShapes)
 TEST(reading, refusesPagesThatWouldTakeTheParserMinutes)
 {
     // Each attribute checked against all before it would take half an hour
-    // for the largest; each stray end tag looked for through hundreds of
-    // thousands of open elements, minutes. Refused, nothing is announced.
+    // for the largest; each stray end tag looked for through thousands of
+    // open elements, minutes. Refused, nothing is announced.
     auto bare = [](int n) {
         std::string tag = "<p";
         for (int i = 0; i < n; ++i)
             tag += " a" + std::to_string(i);
         return tag + ">";
     };
-    std::string distinct = "<li";
-    for (int i = 0; i < 257; ++i)
-        distinct += " x" + std::to_string(i) + "=\"1\"";
-    const std::string crowded =
-        "newswatch: read page: an element of the page has more than 256 attributes\n";
-    const std::string deep = "newswatch: read page: the page nests elements more than 512 deep\n";
+    const std::string slow = "newswatch: read page: parsing the page takes more than 3 s of CPU\n";
     struct {
         const char *name;
-        std::string page, err;
+        std::string page;
     } cases[] = {
-        {"150,000 attributes without values", column(item("高职一", "d1", "/1")) + bare(150000),
-         crowded},
-        {"500,000 attributes without values", bare(500000) + column(item("高职一", "d1", "/1")),
-         crowded},
-        {"257 attributes with values", column(item("高职一", "d1", "/1") + distinct + ">"),
-         crowded},
+        {"150,000 attributes without values", column(item("高职一", "d1", "/1")) + bare(150000)},
+        {"500,000 attributes without values", bare(500000) + column(item("高职一", "d1", "/1"))},
         {"a column, then 300,000 nested i and 300,000 stray end tags",
-         column(item("高职一", "d1", "/1")) + repeated("<i>", 300000) + repeated("</x>", 300000),
-         deep},
-        {"the column 600 deep", repeated("<div>", 600) + column(item("高职一", "d1", "/1")), deep},
-        {"509 nested i, then 16 MiB of stray end tags",
-         column(item("高职一", "d1", "/1")) + repeated("<i>", 509) + repeated("</x>", 4190000),
-         "newswatch: read page: the page holds too much mark-up nested too deep (each byte "
-         "counted once for each element open around it, more than 4294967296)\n"},
+         column(item("高职一", "d1", "/1")) + repeated("<i>", 300000) + repeated("</x>", 300000)},
+        {"3,000 nested span, then 16 MiB of stray end tags",
+         column(item("高职一", "d1", "/1")) + repeated("<span>", 3000) + repeated("</x>", 4180000)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,8 +105,34 @@ TEST(reading, refusesPagesThatWouldTakeTheParserMinutes)
         outcome r = w.finish();
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.exitstatus, 1);
-        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.err, slow);
         EXPECT_TRUE(w.opened().empty());
+    }
+}
+
+TEST(reading, readsPagesThatOnlyLookCostly)
+{
+    // What a browser shows in full: an element of hundreds of attributes,
+    // a column under hundreds of unclosed elements.
+    std::string distinct = "<li";
+    for (int i = 0; i < 2000; ++i)
+        distinct += " x" + std::to_string(i) + "=\"1\"";
+    struct {
+        const char *name;
+        std::string page;
+    } cases[] = {
+        {"2,000 attributes with values", column(item("高职一", "d1", "/1") + distinct + ">")},
+        {"the column 600 deep", repeated("<div>", 600) + column(item("高职一", "d1", "/1"))},
+        {"the column under 2,000 unclosed font", repeated("<font>", 2000) + column(item("高职一", "d1", "/1"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {page(c.page)});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "d1  高职一\n\n");
+        EXPECT_EQ(r.err, emptypage);
+        EXPECT_EQ(w.opened().size(), 1u);
     }
 }
 

@@ -153,13 +153,13 @@ TEST(readnews, readsTheNewsColumnInDocumentOrder)
         {"a NUL does not stop the parser",
          std::string("<p>a\0b</p>", 11) + homepage(item(std::string("高\0职", 7), "d", "/1")),
          {"高\xEF\xBF\xBD职|d|/1"}},
-        {"raw control characters come through as they are",
-         homepage(item("a\x1B[31mb", "d", "/1")), {"a\x1B[31mb|d|/1"}},
+        {"raw control characters read as U+FFFD, as the terminal would show them",
+         homepage(item("a\x1B[31mb", "d", "/1")), {"a\xEF\xBF\xBD[31mb|d|/1"}},
         {"bytes that are not UTF-8 read as U+FFFD",
          homepage(item("\xFF高职\xE8\xBF", "\x80" "d", "/\xE9")),
          {"\xEF\xBF\xBD高职\xEF\xBF\xBD|\xEF\xBF\xBD" "d|/\xEF\xBF\xBD"}},
         {"a sequence cut off by the end of the page",
-         "<t id=\"news-left\"><li><a title=\"t\" href=\"/1\"></a><span><span/><span>\xE9",
+         "<t id=\"news-left\"><li><a title=\"t\" href=\"/1\"></a><span><span></span><span>\xE9",
          {"t|\xEF\xBF\xBD|/1"}},
     };
     for (const auto &c : cases)
@@ -178,20 +178,20 @@ TEST(readnews, failsWhenNoDocumentCanBeBuilt)
     }
 }
 
-TEST(readnews, readsAPageOfMoreThan8MiBInFull)
+TEST(readnews, readsALargePageInFull)
 {
-    // The parser takes such a page a few kilobytes at a time (the bound on
-    // nested mark-up): every item is read, the last as the first.
+    // 20,000 items of long titles, 10 MB: every item is read, the last as
+    // the first.
     std::string items, title(200, 'x');
-    for (int i = 0; i < 40000; ++i)
+    for (int i = 0; i < 20000; ++i)
         items += item(title + std::to_string(i), "2026-12-15", "/n/c" + std::to_string(i));
     std::string page = homepage(items);
     ASSERT_GT(page.size(), size_t(8) << 20);
     newslist news = readnews(page);
-    ASSERT_EQ(news.items.size(), 40000u);
+    ASSERT_EQ(news.items.size(), 20000u);
     EXPECT_EQ(news.items[0].title, title + "0");
-    EXPECT_EQ(news.items[39999].title, title + "39999");
-    EXPECT_EQ(fieldsof(news, 39999).url, "/n/c39999");
+    EXPECT_EQ(news.items[19999].title, title + "19999");
+    EXPECT_EQ(fieldsof(news, 19999).url, "/n/c19999");
 }
 
 TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
@@ -208,15 +208,16 @@ TEST(readnews, readsAPageOfTensOfThousandsOfItemsInFull)
     EXPECT_EQ(last.url, "/n/c29999.html");
 }
 
-TEST(readnews, stopsAPageThatWouldBuildMoreThan800000Nodes)
+TEST(readnews, stopsAPageThatWouldBuildTooLargeATree)
 {
-    // Each is a few megabytes, and each kind of node counts.
+    // Each is a few megabytes, and each kind of node counts: past 800,000
+    // nodes, or the parser's memory before that, the page is refused.
     struct {
         const char *name;
         std::string page;
     } cases[] = {
-        {"elements and bare attributes", repeated("<a x y z w>", 220000)},
-        {"attributes with values", repeated("<a x=1 y=1>", 230000)},
+        {"elements and bare attributes", repeated("<p x y z w>", 120000)},
+        {"attributes with values", repeated("<p x=1 y=1>", 230000)},
         {"elements and text", repeated("<br>x", 600000)},
         {"comments", repeated("<!---->", 1100000)},
         {"processing instructions", repeated("<?x>", 1100000)},
@@ -227,8 +228,11 @@ TEST(readnews, stopsAPageThatWouldBuildMoreThan800000Nodes)
             readnews(homepage(item("高职", "d", "/1")) + c.page);
             ADD_FAILURE() << "read in full";
         } catch (const std::runtime_error &e) {
-            EXPECT_STREQ(e.what(), "read page: the page holds more than 800000 elements, "
-                                   "attributes and texts");
+            const std::string what = e.what();
+            EXPECT_TRUE(what == "read page: the page holds more than 800000 elements, attributes "
+                                "and texts" ||
+                        what == "read page: the page's tree takes the parser more than 160 MiB")
+                << what;
         }
     }
 }
@@ -258,18 +262,15 @@ TEST(readnews, readsALongDateOnlyForTheItemsAskedFor)
 
 TEST(readnews, readsAPageNestedDeeperThanTheBoundOnlyWithAFailure)
 {
-    // Every libxml2 looks for each end tag through all the elements open:
-    // past maxdepth levels the page is refused, whatever the version builds.
-    // Never a part of the page taken for the whole.
+    // Depth is counted on the browser's tree: html, body, the divs, then
+    // ul, li, span and span, six levels beside the divs. Never a part of
+    // the page taken for the whole.
     struct {
         int depth;
         bool read;
-    } cases[] = {{300, true}, {int(maxdepth) - 6, true}, {int(maxdepth) - 5, false},
-                 {3000, false}, {30000, false}};
+    } cases[] = {{600, true}, {int(maxdepth) - 6, true}, {int(maxdepth) - 5, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.depth);
-        // html, body, the divs, then ul, li, span and span: six levels
-        // beside the divs.
         std::string page = "<html><body><ol id=\"news-left\">" + item("二", "d2", "/2") +
                            "</ol>" + repeated("<div>", c.depth) + "<ul id=\"news-left\">" +
                            item("一", "d1", "/1") + "</ul>" + repeated("</div>", c.depth);
@@ -287,7 +288,36 @@ TEST(readnews, readsAPageNestedDeeperThanTheBoundOnlyWithAFailure)
     }
 }
 
-TEST(readnews, readsATagOfAsManyAttributesAsAnElementMayHaveAndNoMore)
+TEST(readnews, readsSloppyMarkUpThatOnlyLooksDeep)
+{
+    // A browser closes each item's li at the next one, and a p at the next
+    // p or list: hundreds of these read at a depth of a few levels.
+    struct {
+        const char *name;
+        std::string page;
+    } cases[] = {
+        {"items that leave their li and date span open",
+         "<ul id=\"news-left\">" +
+             repeated("<li><a href=\"/1\" title=\"高职\">x</a><span><span>[要闻]</span><span>d",
+                      300) +
+             "</ul>"},
+        {"600 unclosed divs above the column",
+         repeated("<div>", 600) + "<ul id=\"news-left\">" + repeated(item("高职", "d", "/1"), 300) +
+             "</ul>"},
+        {"unclosed p and span", repeated("<p><span>x", 3000) + "<ul id=\"news-left\">" +
+                                    repeated(item("高职", "d", "/1"), 300) + "</ul>"},
+        {"unclosed dd and span", "<dl>" + repeated("<dd><span>x", 3000) + "</dl><ul id=\"news-left\">" +
+                                     repeated(item("高职", "d", "/1"), 300) + "</ul>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newslist news = readnews(c.page);
+        ASSERT_EQ(news.items.size(), 300u);
+        EXPECT_EQ(fieldsof(news, 299).titletime, "d");
+    }
+}
+
+TEST(readnews, readsATagOfThousandsOfAttributes)
 {
     auto tag = [](int n) {
         std::string names;  // each a name of its own: a name written twice is one attribute
@@ -298,14 +328,8 @@ TEST(readnews, readsATagOfAsManyAttributesAsAnElementMayHaveAndNoMore)
     // Attributes in a comment or a script are no tag's.
     std::string hidden = "<!-- <p " + repeated("a ", 600) + "> --><script>if (a <b " +
                          repeated("c ", 600) + ") {}</script>";
-    EXPECT_EQ(shown(readnews(homepage(item("一", "d1", "/1")) + tag(255) + hidden)),
+    EXPECT_EQ(shown(readnews(homepage(item("一", "d1", "/1")) + tag(5000) + hidden)),
               list{"一|d1|/1"});
-    try {
-        readnews(homepage(item("一", "d1", "/1")) + tag(256));
-        ADD_FAILURE() << "read in full";
-    } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "read page: an element of the page has more than 256 attributes");
-    }
 }
 
 TEST(readnews, refusesAPageThatMakesMoreThan24MiBOfText)

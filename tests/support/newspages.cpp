@@ -27,7 +27,7 @@ std::string column(const std::string &items)
 
 std::string densemarkup(size_t bytes)
 {
-    const std::string one = "<a x y z w>";
+    const std::string one = "<p x y z w>";
     std::string all;
     all.reserve(bytes);
     while (all.size() + one.size() <= bytes)

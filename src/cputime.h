@@ -1,0 +1,4 @@
+#pragma once
+
+// The CPU time this thread has used, in seconds.
+double cpuseconds();
