@@ -13,7 +13,7 @@
 # -DNEWSWATCH_EDUURL=https://www.example.cn) go to the Windows build and to
 # the native build of its tests.
 #
-# libxml2, ada and libcurl are built from Debian's source packages at the
+# libxml2, ada, gumbo and libcurl are built from Debian's source packages at the
 # versions pinned in scripts/libraries.txt (scripts/libs.sh), as static
 # libraries (curl with Windows' TLS, Schannel), and the C and C++ runtimes
 # are linked in: the .exe runs on a clean Windows with nothing beside it.
@@ -29,7 +29,7 @@ scripts/deps.sh g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 libz-mingw-w64-de
 jobs=$(nproc 2>/dev/null || echo 2)
 out=$top/build-windows
 toolchain=$top/scripts/mingw-toolchain.cmake
-libs=$(scripts/libs.sh "$toolchain" libxml2 ada curl)
+libs=$(scripts/libs.sh "$toolchain" libxml2 ada gumbo curl)
 
 # The watcher, and the watchers that the tests run, pointed at loopback.
 echo "== newswatch.exe" >&2

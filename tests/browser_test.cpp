@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -35,34 +36,25 @@ extern char **environ;
 
 namespace {
 
-// Where the watcher, whose tree libxml2 builds by older rules than the HTML
-// standard's, still reads otherwise than the browser, and why.
+// Where the watcher still reads otherwise than the browser, and why.
 const std::map<std::string, std::string> knowndifferences = {
-    {"unclosed-a-before-date",
-     "an a left unclosed, then an item that starts with its date: the browser opens the a again "
-     "around that date, so that in its tree the item has no date of the column's shape; the "
-     "watcher moves the item out of the a and reads its date as the user sees it"},
-    {"unclosed-font-in-date",
-     "a font left unclosed in a date: the browser opens it again around the link of every item "
-     "that follows, out of the column's reach; libxml2 closes it with the date, and the watcher "
-     "announces the items the user sees"},
-    {"lone-self-closing-span",
-     "<span/>: libxml2 closes the span at once, the browser ignores the slash and nests what "
-     "follows in it, so that in the browser's tree the item has no date"},
-    {"nul-in-date",
-     "a NUL in text: the browser drops it, the watcher shows U+FFFD in its place"},
-    {"unclosed-h3-before-items",
-     "an h3 left unclosed before the column's items: the browser nests the li in it, so that "
-     "in its tree the column has no items; libxml2 closes the h3, and the watcher reads the "
-     "items the user sees in the list"},
-    {"unclosed-dl-before-items",
-     "a dl left unclosed before the column's items: the browser nests the li in it, so that in "
-     "its tree the column has no items; libxml2 closes the dl, and the watcher reads the items "
-     "the user sees in the list"},
+    {"control-character-in-title",
+     "a control character in the page's text (here NEL): the parser reads it as U+FFFD, the "
+     "browser keeps it; the terminal shows a blank for NEL, and U+FFFD for the others either way"},
+    {"list-in-head-noscript",
+     "a list inside a noscript in the head: the browser, scripting on, reads it as text; the "
+     "parser, as a browser with scripting off, closes the head there and reads the list as part "
+     "of the body, so the watcher announces its items"},
     {"other-schemes",
      "http://a b/: Chromium escapes the blank in the host and goes there; the URL Standard, "
      "which ada follows as Firefox does, rejects the address, and nothing is opened"},
 };
+
+// Pages on which the browser's own tree holds an item of the column without
+// a date of the column's shape, so that the watcher, reading as the browser
+// reads, stops with its one line: <span/> nests the date in a span of its
+// own; an a left unclosed before an item is opened again around its date.
+const std::set<std::string> nodateinbrowser = {"lone-self-closing-span", "unclosed-a-before-date"};
 
 // An item as the browser reads it: its link "" where following it leads
 // nowhere the watcher opens.
@@ -317,7 +309,8 @@ TEST(browser, watcherReadsSloppyPagesAsChromiumDoes)
             announced expected = announce(browser[name]);
             auto known = knowndifferences.find(name);
             if (known == knowndifferences.end()) {
-                EXPECT_FALSE(expected.failed) << "a page whose items lack a date or a link";
+                EXPECT_EQ(expected.failed, nodateinbrowser.count(name) == 1)
+                    << "whether the browser's reading finds an item without a date or a link";
             }
 
             httpserver server(PORT, {page(fixture(std::string(layout.pages) + "/" + name + ".html"))});
