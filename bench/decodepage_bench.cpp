@@ -1,4 +1,4 @@
-// Decoding a page to the text the parser gets, beside parsing that text:
+// Decoding a page to the text the parser gets, beside gumbo parsing that text:
 // from GBK, as the watched site sends it, and from UTF-8, which is only
 // checked.
 #include "benchmarks.h"
@@ -22,7 +22,7 @@ void registerdecodepage()
             benchmark::RegisterBenchmark(name.c_str(), [e, bytes](benchmark::State &state) {
                 const std::string &body = e.body(bytes);
                 paired(state, [&] { benchmark::DoNotOptimize(decodepage(body, e.contenttype)); },
-                       {{"parse", [&] { parseonly(pageof(bytes)); }}});
+                       {{"html5parse", [&] { html5parse(pageof(bytes)); }}});
             })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterationsfor(bytes));
         }
     }

@@ -394,17 +394,16 @@ try {
                               "x</a><span><span>s</span><span>d</span></span></li></ul><p title=\"" +
                               std::string((8 << 20) - 256, '\xFF') + std::string(1, '\0') +
                               "\">x</p>");
-    // Tags of as many attributes as an element may have (256), up to the size
-    // limit: the node bound ends the parse.
+    // Tags of 256 attributes, up to the size limit.
     std::string fullest = "<p";
-    for (size_t n = 0; n < 256; ++n)  // maxattributes
+    for (size_t n = 0; n < 256; ++n)
         fullest += " a" + std::to_string(n);
     fullest += ">";
     reply crowdedtags = page(repeated(fullest, limit / fullest.size()));
     const char *last = "高职院校最后一条";
-    const char *crowded = "more than 256 attributes";
-    const char *deep = "more than 512 deep";
-    const char *nested = "too much mark-up nested too deep";
+    // The parse's bounds: its memory, its CPU time, the tree's nodes and
+    // depth; which one a page meets first can depend on the machine.
+    const char *refused = "read page: ";
     reply endlessredirect{"HTTP/1.1 302 Found\r\nLocation: /index.html\r\n"
                           "Transfer-Encoding: chunked\r\n\r\n"};
     endlessredirect.endless = "10000\r\n" + block + "\r\n";
@@ -426,10 +425,8 @@ try {
          61},
         {"a redirect with an endless body, then a page", {endlessredirect, real}, lastitem.c_str(),
          256 * 1024, 5},
-        {"16 MiB of dense mark-up <a x y z w>", {dense}, "more than 800000 elements", 256 * 1024,
-         60},
-        {"16 MiB of GBK mark-up, with a NUL", {densegbk}, "more than 800000 elements",
-         256 * 1024, 60},
+        {"16 MiB of dense mark-up <p x y z w>", {dense}, refused, 256 * 1024, 5},
+        {"16 MiB of GBK mark-up <a x=...>, with a NUL", {densegbk}, refused, 256 * 1024, 5},
         {"real-shaped page, 30,000 items", {real}, lastitem.c_str(), 256 * 1024, 60},
         {"one 1 MiB date shared by 1,000 links", {page(shareddate(1 << 20, 1000))}, last,
          256 * 1024, 5},
@@ -438,36 +435,38 @@ try {
         {"16 MiB not decoding, a NUL, one attribute", {undecodable}, "MiB of text", 256 * 1024, 5},
         {"8 MiB not decoding, a NUL, one attribute", {undecodable8}, "高职院校最后一条", 256 * 1024,
          5},
-        {"16 MiB of tags of 256 bare attributes", {crowdedtags}, "more than 800000 elements",
+        {"16 MiB of tags of 256 bare attributes", {crowdedtags}, refused, 256 * 1024, 5},
+        {"one tag of 150,000 bare attributes", {page(bareattributes(150000))}, refused,
          256 * 1024, 5},
-        {"one tag of 150,000 bare attributes", {page(bareattributes(150000))}, crowded,
-         256 * 1024, 5},
-        {"one tag of 500,000 bare attributes", {page(bareattributes(500000))}, crowded,
+        {"one tag of 500,000 bare attributes", {page(bareattributes(500000))}, refused,
          256 * 1024, 5},
         {"two columns of 40,000 items", {page(manycolumns(2, 40000))}, last, 256 * 1024, 5},
         {"40,000 columns of one item", {page(manycolumns(40000, 1))}, last, 256 * 1024, 5},
         {"one column of 95,000 items", {page(manycolumns(1, 95000))}, last, 256 * 1024, 5},
-        {"16 MiB: one tag of 4,000,000 short names", {page(shortattributes(4000000))}, crowded,
+        {"16 MiB: one tag of 4,000,000 short names", {page(shortattributes(4000000))}, refused,
          256 * 1024, 5},
-        // The most a tag within the bound makes libxml2 2.9 compare: each
-        // name written again is checked against the 255 before it.
+        // Each name written again is checked against the 255 before it.
         {"16 MiB: a tag of 255 names, then one 3.3M times",
          {page(depthstorm(0, 0) + "<p" + names255 + repeated(" a254", 3300000) + ">x</p>")},
          last, 256 * 1024, 5},
         // 300,000 levels and 300,000 end tags of an element that is not open
-        // (2.1 MB); 700,000 levels, within the node bound, and end tags up to
-        // 16 MiB; then the most that a page within the depth bound makes of
-        // end tags: each is looked for through all the elements open.
+        // (2.1 MB); 700,000 levels and end tags up to 16 MiB; then 509 and
+        // 4,000 levels: each end tag is looked for through all the elements
+        // open.
         {"300,000 nested i, 300,000 stray </x> (2.1 MB)", {page(depthstorm(300000, 300000))},
-         deep, 256 * 1024, 5},
+         refused, 256 * 1024, 5},
         {"16 MiB: 700,000 nested i, then 3.67 million </x>",
-         {page(depthstorm(700000, (limit - 2100256) / 4))}, deep, 256 * 1024, 5},
+         {page(depthstorm(700000, (limit - 2100256) / 4))}, refused, 256 * 1024, 5},
         {"16 MiB: 509 nested i, then 4.19 million </x>",
-         {page(depthstorm(509, (limit - 2048) / 4))}, nested, 256 * 1024, 5},
+         {page(depthstorm(509, (limit - 2048) / 4))}, refused, 256 * 1024, 5},
+        {"16 MiB: 4,000 nested span, then 4.19 million </x>",
+         {page(depthstorm(0, 0) + repeated("<span>", 4000) +
+               repeated("</x>", (limit - 30000) / 4))},
+         refused, 256 * 1024, 5},
         {"16 MiB: 509 nested, then </x...y> of 100 letters",
          {page(depthstorm(0, 0) + repeated("<" + std::string(100, 'x') + ">", 509) +
                repeated("</" + std::string(99, 'x') + "y>", (limit - 60000) / 103))},
-         nested, 256 * 1024, 5},
+         refused, 256 * 1024, 5},
         {"120 columns, each in the date before (15.6 MB)",
          {page(nesteddates(120, 130000))}, last, 256 * 1024, 5},
         {"a 2 MB id on a list of 100,000 li (2.4 MB)",

@@ -57,18 +57,19 @@ struct comparison {
 };
 
 const comparison comparisons[] = {
-    {"readnews/30KB", "", "readnews/30KB:parse+xpath", 1.2},
-    {"readnews/1MB", "", "readnews/1MB:parse+xpath", 1.2},
-    {"readnews/8MB", "", "readnews/8MB:parse+xpath", 1.2},
-    {"readnews/30KB", "", "readnews/30KB:parse", 0},
+    {"readnews/30KB", "", "readnews/30KB:html5parse", 1.35},
+    {"readnews/1MB", "", "readnews/1MB:html5parse", 1.35},
+    {"readnews/8MB", "", "readnews/8MB:html5parse", 0},
+    {"readnews/30KB", "", "readnews/30KB:parse+xpath", 0},
+    {"readnews/1MB", "", "readnews/1MB:parse+xpath", 0},
     {"readnews/1MB", "", "readnews/1MB:parse", 0},
-    {"decodepage/GBK/1MB", "", "decodepage/GBK/1MB:parse", 0.25},
-    {"decodepage/UTF-8/1MB", "", "decodepage/UTF-8/1MB:parse", 0.25},
-    {"decodepage/GBK/16MB", "", "decodepage/GBK/16MB:parse", 0.25},
-    {"decodepage/UTF-8/16MB", "", "decodepage/UTF-8/16MB:parse", 0.25},
+    {"decodepage/GBK/1MB", "", "decodepage/GBK/1MB:html5parse", 0.25},
+    {"decodepage/UTF-8/1MB", "", "decodepage/UTF-8/1MB:html5parse", 0.25},
+    {"decodepage/GBK/16MB", "", "decodepage/GBK/16MB:html5parse", 0.25},
+    {"decodepage/UTF-8/16MB", "", "decodepage/UTF-8/16MB:html5parse", 0.25},
     {"announcenew/100000", "", "announcenew/100000:1000", 1.5},
     {"announcenew/1000000", "", "announcenew/1000000:1000", 1.5},
-    {"pass/1MB", "pass/1MB:fetch", "pass/1MB:parse+xpath", 1.35},
+    {"pass/1MB", "pass/1MB:fetch", "pass/1MB:html5parse", 1.50},
 };
 
 std::string shown(double seconds)

@@ -3,10 +3,14 @@
 #include <stdexcept>
 
 #include <benchmark/benchmark.h>
+#include <gumbo.h>
+#include <libxml/HTMLparser.h>
 
 #include "handles.h"
 
 namespace {
+
+using htmlctxtptr = std::unique_ptr<htmlParserCtxt, freewith<htmlFreeParserCtxt>>;
 
 xmldocptr parsed(std::string_view page)
 {
@@ -22,6 +26,16 @@ xmldocptr parsed(std::string_view page)
 }
 
 }  // namespace
+
+void html5parse(std::string_view page)
+{
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput *output = gumbo_parse_with_options(&options, page.data(), page.size());
+    if (!output)
+        throw std::runtime_error("no tree");
+    gumbo_destroy_output(&options, output);
+}
 
 void parseonly(std::string_view page)
 {

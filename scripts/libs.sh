@@ -95,7 +95,7 @@ build() {
     # gumbo's upstream tree is built by a CMake file of the project's own.
     lists=""
     [ "$name" = gumbo ] && lists=$(sha256sum scripts/gumbo.cmake | cut -d' ' -f1)
-    recipe="$sha $patches $compiler $lists $*"
+    recipe="$sha $patches $compiler${lists:+ $lists} $*"
     # A version that stood in for the pinned one, once it had left the
     # archive, is recorded beside it.
     instead=$cache/$target/$src-$version.instead

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include <curl/curl.h>
-#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
 
 #include "freewith.h"
 #include "xpathhandles.h"
@@ -13,5 +13,4 @@
 using curlptr = std::unique_ptr<CURL, freewith<curl_easy_cleanup>>;
 using curllistptr = std::unique_ptr<curl_slist, freewith<curl_slist_free_all>>;
 
-using htmlctxtptr = std::unique_ptr<htmlParserCtxt, freewith<htmlFreeParserCtxt>>;
 using xmldocptr = std::unique_ptr<xmlDoc, freewith<xmlFreeDoc>>;
