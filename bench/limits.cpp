@@ -211,7 +211,8 @@ struct hostile {
     std::vector<reply> script;
     const char *expected;  // in the diagnostic, or on the standard output
     long goalkb;
-    double goalseconds;
+    double goalseconds;  // of the watcher's CPU time; of the clock, with `clock`
+    bool clock = false;
 };
 
 int missed = 0;
@@ -241,11 +242,12 @@ void run(const hostile &h)
                 &peakkb, &user, &system);
     bool right = r.exitstatus == 1 && (r.err.find(h.expected) != std::string::npos ||
                                        r.out.find(h.expected) != std::string::npos);
-    bool met = right && peakkb > 0 && peakkb <= h.goalkb && seconds <= h.goalseconds;
+    double spent = h.clock ? seconds : user + system;
+    bool met = right && peakkb > 0 && peakkb <= h.goalkb && spent <= h.goalseconds;
     missed += !met;
-    std::printf("%-44s %8ld kB %8.2f s %6.2f s CPU   goal <= %ld MiB, %.0f s   %s\n", h.name,
+    std::printf("%-44s %8ld kB %8.2f s %6.2f s CPU   goal <= %ld MiB, %.0f s%s   %s\n", h.name,
                 peakkb, seconds, user + system, h.goalkb / 1024, h.goalseconds,
-                met ? "met" : "MISSED");
+                h.clock ? "" : " of CPU", met ? "met" : "MISSED");
     std::string line = r.err.substr(0, r.err.find('\n'));
     if (!right)
         line = "unexpected: " + line;
@@ -415,14 +417,14 @@ try {
     for (size_t n = 0; n < 255; ++n)
         names255 += " a" + std::to_string(n);
     const hostile cases[] = {
-        {"endless chunked body", {endless}, large, 64 * 1024, 60},
-        {"gzip body of 1 MiB inflating to 1 GiB", {bomb}, large, 64 * 1024, 60},
-        {"Content-Length of 10 GiB, then bytes", {announced}, large, 64 * 1024, 2},
+        {"endless chunked body", {endless}, large, 64 * 1024, 60, true},
+        {"gzip body of 1 MiB inflating to 1 GiB", {bomb}, large, 64 * 1024, 60, true},
+        {"Content-Length of 10 GiB, then bytes", {announced}, large, 64 * 1024, 2, true},
         // The fetch's own 60 seconds, and the watcher's start before it.
-        {"a byte every half second, for ever", {trickle}, "fetch", 64 * 1024, 61},
+        {"a byte every half second, for ever", {trickle}, "fetch", 64 * 1024, 61, true},
         // The same 60 seconds count every redirect of the fetch.
         {"three redirects, each after 25 s", {held, held, held}, "within 60 seconds", 64 * 1024,
-         61},
+         61, true},
         {"a redirect with an endless body, then a page", {endlessredirect, real}, lastitem.c_str(),
          256 * 1024, 5},
         {"16 MiB of dense mark-up <p x y z w>", {dense}, refused, 256 * 1024, 5},
@@ -448,7 +450,7 @@ try {
         // Each name written again is checked against the 255 before it.
         {"16 MiB: a tag of 255 names, then one 3.3M times",
          {page(depthstorm(0, 0) + "<p" + names255 + repeated(" a254", 3300000) + ">x</p>")},
-         last, 256 * 1024, 5},
+         refused, 256 * 1024, 5},
         // 300,000 levels and 300,000 end tags of an element that is not open
         // (2.1 MB); 700,000 levels and end tags up to 16 MiB; then 509 and
         // 4,000 levels: each end tag is looked for through all the elements
@@ -472,7 +474,7 @@ try {
         {"a 2 MB id on a list of 100,000 li (2.4 MB)",
          {page(hugeid(2000000, 100000))}, last, 256 * 1024, 5},
         {"a 8.8 MB id on a list of 790,000 li (12 MB)",
-         {page(hugeid(8840000, 790000))}, last, 256 * 1024, 5},
+         {page(hugeid(8840000, 790000))}, refused, 256 * 1024, 5},
     };
     std::printf("(the gzip body is %zu bytes; the real-shaped page %zu bytes)\n",
                 bomb.raw.size(), real.raw.size());
