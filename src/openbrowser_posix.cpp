@@ -45,28 +45,30 @@ void openbrowser(const std::string &address)
     std::unique_ptr<posix_spawnattr_t, freewith<posix_spawnattr_destroy>> attrowner(&attr);
 
     // The opener's chatter stays off the watcher's output, and it starts
-    // with the signal handling a program expects.
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    // with the signal handling a program expects. It starts a session of its
+    // own, away from the watcher's terminal: the browser it may leave
+    // running is the user's, and Ctrl-C or closing the terminal, meant for
+    // the watcher, must not reach it.
     sigset_t defaults, none;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGCHLD);
     sigaddset(&defaults, SIGPIPE);
     sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &none);
-    // It starts a session of its own, away from the watcher's terminal: the
-    // browser it may leave running is the user's, and Ctrl-C or closing the
-    // terminal, meant for the watcher, must not reach it.
     short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
 #ifdef POSIX_SPAWN_SETSID
     flags |= POSIX_SPAWN_SETSID;
 #else
     flags |= POSIX_SPAWN_SETPGROUP;  // a process group of its own, at least
-    posix_spawnattr_setpgroup(&attr, 0);
+    if (posix_spawnattr_setpgroup(&attr, 0) != 0)
+        return;
 #endif
-    posix_spawnattr_setflags(&attr, flags);
+    // A launch that cannot be set up is passed over, as one that fails.
+    if (posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0) != 0 ||
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0) != 0 ||
+        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0) != 0 ||
+        posix_spawnattr_setsigdefault(&attr, &defaults) != 0 ||
+        posix_spawnattr_setsigmask(&attr, &none) != 0 || posix_spawnattr_setflags(&attr, flags) != 0)
+        return;
 
     char *argv[] = {const_cast<char *>(opener), const_cast<char *>(address.c_str()), nullptr};
     pid_t pid;
