@@ -170,11 +170,15 @@ for name in $names; do
     # the documentation: upstream's source as it is.
     ada) build ada -DADA_TOOLS=OFF -DADA_TESTING=OFF -DADA_BENCHMARKS=OFF -DBUILD_TESTING=OFF ;;
     # libcurl for http and https with Schannel, which checks certificates
-    # against the Windows certificate store; zlib for compressed transfer.
+    # against the Windows certificate store (no CA bundle is compiled in:
+    # cross-built, curl looks for none); zlib for compressed transfer. The
+    # library alone: no curl tool, tests, examples or manuals.
     curl) build curl -DHTTP_ONLY=ON -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=ON \
         -DZLIB_USE_STATIC_LIBS=ON -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF \
         -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_DISABLE_LDAP=ON \
-        -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DPICKY_COMPILER=OFF ;;
+        -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF \
+        -DBUILD_EXAMPLES=OFF -DBUILD_LIBCURL_DOCS=OFF -DBUILD_MISC_DOCS=OFF \
+        -DENABLE_CURL_MANUAL=OFF -DPICKY_COMPILER=OFF ;;
     *) echo "libs: scripts/libraries.txt pins no $name" >&2; exit 2 ;;
     esac
 done
