@@ -26,11 +26,11 @@
 #
 # The archive: NEWSWATCH_DEBIAN_MIRROR if set, else the first Debian archive
 # that this machine's apt sources name, else http://deb.debian.org/debian
-# (Ubuntu's sources name none). The cache: NEWSWATCH_DEPS, default
-# ${XDG_CACHE_HOME:-~/.cache}/newswatch.
+# (Ubuntu's sources name none). The cache: scripts/pinrules.sh.
 set -eu
 cd "$(dirname "$0")/.."
-cache=${NEWSWATCH_DEPS:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/newswatch}
+. scripts/pinrules.sh
+cache=$pincache
 mkdir -p "$cache"
 
 die() {
@@ -46,17 +46,11 @@ fi
 mirror=${mirror:-http://deb.debian.org/debian}
 mirror=${mirror%/}
 
-# The upstream version in a Debian version (2.15.4 in 2.15.4+dfsg-1, 2.9.14
-# in 2.12.7+dfsg+really2.9.14-2) and its minor line (2.15).
-upstream() {
-    echo "$1" | sed -e 's/^[0-9]*://' -e 's/-[^-]*$//' -e 's/.*really//' -e 's/^\([0-9.]*\).*/\1/'
-}
-line() { upstream "$1" | cut -d. -f1,2; }
-
 # download URL FILE SHA256: apt's own downloader, which checks the hash and
 # honours apt's proxy settings.
 download() {
-    /usr/lib/apt/apt-helper -o APT::Sandbox::User="$(id -un)" download-file "$1" "$2" "SHA256:$3"
+    /usr/lib/apt/apt-helper -o APT::Sandbox::User="$(id -un)" -o Acquire::Retries=0 \
+        download-file "$1" "$2" "SHA256:$3"
 }
 
 # The private apt set-up, for what the pins do not name.
@@ -76,10 +70,12 @@ aptupdate() {
     for suite in unstable testing stable oldstable; do
         echo "deb-src [signed-by=$keyring] $mirror $suite main"
     done >"$apt/sources.list"
-    if ! aptget update >"$apt/update.log" 2>&1 || grep -q '^\(W\|E\): Failed to fetch' "$apt/update.log"; then
-        cat "$apt/update.log" >&2
-        die "Debian's archive at $mirror could not be reached (apt-get update, above);" \
-            "set NEWSWATCH_DEBIAN_MIRROR to a Debian mirror that this machine reaches"
+    if ! aptget -o Acquire::Retries=0 update >"$apt/update.log" 2>&1 ||
+        grep -q '^\(W\|E\): Failed to fetch' "$apt/update.log"; then
+        die "Debian's archive at $mirror cannot be reached (what apt said: $apt/update.log)." \
+            "Set NEWSWATCH_DEBIAN_MIRROR to a Debian mirror that this machine reaches and run" \
+            "scripts/deps.sh again; or install libraries that stand in for the pinned ones" \
+            "(scripts/libraries.txt) and configure with -DNEWSWATCH_PINNED_LIBS=OFF"
     fi
 }
 versions() { private apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u; }

@@ -15,8 +15,7 @@
 #   gumbo    builds the page's tree by the HTML Standard, as browsers do
 #   curl     the Windows cross-build's, with Windows' TLS (Schannel)
 #
-# The cache: NEWSWATCH_DEPS, default ${XDG_CACHE_HOME:-~/.cache}/newswatch,
-# shared by every build folder and every clone; a library is built there
+# The cache (scripts/pinrules.sh says where): a library is built there
 # once for each version, recipe and target (TARGET/SOURCE-VERSION, with the
 # recipe in its file built-with), and CMake finds it there by itself.
 #
@@ -25,7 +24,8 @@
 # instead, and nothing is built.
 set -eu
 cd "$(dirname "$0")/.."
-cache=${NEWSWATCH_DEPS:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/newswatch}
+. scripts/pinrules.sh
+cache=$pincache
 if [ $# -gt 0 ]; then
     toolchain=$(realpath "$1")
     shift
@@ -41,16 +41,13 @@ fi
 # One run at a time: the native builds of a test run and the Windows
 # cross-build beside them share the cache.
 mkdir -p "$cache"
-exec 9>"$cache/lock"
-flock 9
+exec 9>>"$cache/lock"
+if ! flock -n 9; then
+    echo "libs: waiting for another scripts/deps.sh (pid $(cat "$cache/lock.pid" 2>/dev/null || echo unknown))" >&2
+    flock 9
+fi
+echo "$$" >"$cache/lock.pid"
 jobs=$(nproc 2>/dev/null || echo 2)
-
-# The upstream version in a Debian version (2.15.4 in 2.15.4+dfsg-1, 2.9.14
-# in 2.12.7+dfsg+really2.9.14-2) and its minor line (2.15).
-upstream() {
-    echo "$1" | sed -e 's/^[0-9]*://' -e 's/-[^-]*$//' -e 's/.*really//' -e 's/^\([0-9.]*\).*/\1/'
-}
-line() { upstream "$1" | cut -d. -f1,2; }
 
 # system DEVPACKAGE VERSION RANGE: the system's DEVPACKAGE (installed, or
 # else the one its archive offers), installed, when it is in RANGE (the
@@ -59,12 +56,7 @@ system() {
     have=$(dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true)
     [ -n "$have" ] || have=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p')
     case $have in "" | "(none)") return 1 ;; esac
-    case $3 in
-    from-*) least=${3#from-} ;;
-    *) [ "$(line "$have")" = "$(line "$2")" ] || return 1
-       least=$(upstream "$2") ;;
-    esac
-    dpkg --compare-versions "$(upstream "$have")" ge "$least" || return 1
+    inrange "$have" "$2" "$3" >/dev/null || return 1
     scripts/apt.sh "$1"
     echo "== $name: the system's $have ($1), in the range the tests were run with; nothing to build" >&2
 }

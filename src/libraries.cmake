@@ -6,17 +6,18 @@
 # NEWSWATCH_PINNED_LIBS=OFF to build against the system's (or
 # CMAKE_PREFIX_PATH's) whatever they are.
 
-if(DEFINED ENV{NEWSWATCH_DEPS} AND NOT "$ENV{NEWSWATCH_DEPS}" STREQUAL "")
-  set(libs_cache "$ENV{NEWSWATCH_DEPS}")
-elseif(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
-  set(libs_cache "$ENV{XDG_CACHE_HOME}/newswatch")
-elseif(DEFINED ENV{HOME} AND NOT "$ENV{HOME}" STREQUAL "")
-  set(libs_cache "$ENV{HOME}/.cache/newswatch")
-else()
-  set(libs_cache "/root/.cache/newswatch")  # as scripts/libs.sh has it
+# The install step's rules (where it builds, which versions stand in for a
+# pin) are scripts/pinrules.sh's; without a shell (Visual Studio), there is
+# no cache, and versions are only named.
+find_program(NEWSWATCH_SH sh)
+mark_as_advanced(NEWSWATCH_SH)
+set(libs_cache "")
+if(NEWSWATCH_SH)
+  execute_process(COMMAND ${NEWSWATCH_SH} ${PROJECT_SOURCE_DIR}/scripts/pinrules.sh cache
+    OUTPUT_VARIABLE libs_cache OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 set(NEWSWATCH_LIBS_CACHE "${libs_cache}" CACHE PATH
-  "Where scripts/deps.sh builds the pinned libraries (NEWSWATCH_DEPS, default ~/.cache/newswatch)")
+  "Where scripts/deps.sh builds the pinned libraries (scripts/pinrules.sh)")
 if(WIN32 OR CMAKE_CROSSCOMPILING)
   set(pinned_default OFF)  # the cross-build and vcpkg bring their own
 else()
@@ -35,20 +36,6 @@ function(newswatch_library name package)
   list(GET pin 1 source)
   list(GET pin 2 version)
   list(GET pin 5 system)
-  # The upstream version (2.15.4 of 2.15.4+dfsg-1) and its minor line; the
-  # range of the system's versions that stand in for it.
-  string(REGEX REPLACE "^([0-9]+\\.[0-9]+)(\\.[0-9]+)?.*" "\\1\\2" pinned "${version}")
-  string(REGEX REPLACE "^([0-9]+\\.[0-9]+).*" "\\1" minor "${version}")
-  if(system MATCHES "^from-(.*)")
-    set(least "${CMAKE_MATCH_1}")
-    set(below "999999")
-    set(range "${least} or later")
-  else()
-    set(least "${pinned}")
-    set(below "${minor}.999999")
-    set(range "${pinned} to ${minor}.x")
-  endif()
-
   set(dir "")
   set(standin "")
   if(NEWSWATCH_PINNED_LIBS)
@@ -95,8 +82,8 @@ function(newswatch_library name package)
   if(NOT ${package}_FOUND)
     message(FATAL_ERROR "newswatch: no ${name} was found. scripts/deps.sh builds ${name} "
       "${version}, pinned in scripts/libraries.txt, from Debian's archive (it must reach one: "
-      "NEWSWATCH_DEBIAN_MIRROR names a mirror); or name a ${name} of ${range} in "
-      "CMAKE_PREFIX_PATH")
+      "NEWSWATCH_DEBIAN_MIRROR names a mirror); or name a ${name} that stands in for it "
+      "(scripts/libraries.txt says which) in CMAKE_PREFIX_PATH")
   endif()
   if(DEFINED ${package}_VERSION)
     set(found ${${package}_VERSION})
@@ -122,7 +109,14 @@ function(newswatch_library name package)
   else()
     set(why "NEWSWATCH_PINNED_LIBS is OFF")
   endif()
-  if(found VERSION_GREATER_EQUAL least AND found VERSION_LESS below)
+  set(inrange 1)
+  set(range "")
+  if(NEWSWATCH_SH)
+    execute_process(COMMAND ${NEWSWATCH_SH} ${PROJECT_SOURCE_DIR}/scripts/pinrules.sh inrange
+      "${found}" "${version}" "${system}"
+      RESULT_VARIABLE inrange OUTPUT_VARIABLE range OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  if(inrange EQUAL 0)
     message(STATUS "newswatch: ${name} ${found}, ${whose}: in the range the tests were run "
       "with (${range})")
   else()
