@@ -640,6 +640,56 @@ TEST(watcher, resolvesLinksAsTheBrowserDoesForThatPage)
     }
 }
 
+TEST(watcher, watchesAListPageBelowTheRootAndResolvesItsLinksThere)
+{
+    // A watcher built for http://127.0.0.1:PORT/xwzx/tzgg.htm?lb=1: it asks
+    // for that page, and the page's relative links open as the browser opens
+    // them from it, or from where a redirect took the fetch.
+    const std::string links = item("高职一", "d1", "../info/1.htm") + item("专科二", "d2", "2026/2.htm") +
+                              item("旅游三", "d3", "/3.htm") + item("高职四", "d4", "?id=4");
+    struct {
+        const char *name;
+        std::string redirect;  // where the list page sends the fetch, if anywhere
+        list requested, opened;
+    } cases[] = {
+        {"the list page itself", "", {"/xwzx/tzgg.htm?lb=1"},
+         {root + "/info/1.htm", root + "/xwzx/2026/2.htm", root + "/3.htm",
+          root + "/xwzx/tzgg.htm?id=4"}},
+        {"after a redirect to another folder", "/xwzx/tzgg/index.htm",
+         {"/xwzx/tzgg.htm?lb=1", "/xwzx/tzgg/index.htm"},
+         {root + "/xwzx/info/1.htm", root + "/xwzx/tzgg/2026/2.htm", root + "/3.htm",
+          root + "/xwzx/tzgg/index.htm?id=4"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t served = 0;  // by the server's thread alone
+        httpserver server(PORT, replyto([&](const std::string &head) {
+            std::string path = head.substr(4, head.find(' ', 4) - 4);
+            if (++served > c.requested.size())
+                return page("");  // ends the watcher
+            if (path == "/xwzx/tzgg.htm?lb=1" && !c.redirect.empty())
+                return response(302, {{"Location", c.redirect}}, "");
+            if (path == c.requested.back())
+                return page(column(links));
+            return response(404, {}, column(item("高职错", "d0", "/wrong")));
+        }));
+        watcher w(LISTPAGEWATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "d1  高职一\n\nd2  专科二\n\nd3  旅游三\n\nd4  高职四\n\n");
+        EXPECT_EQ(sorted(w.opened()), sorted(c.opened));
+        EXPECT_EQ(r.err, emptypage);
+        list paths;
+        for (const request &q : server.requests())
+            paths.push_back(q.head.substr(0, q.head.find("\r\n")));
+        list expected;
+        for (const std::string &p : c.requested)
+            expected.push_back("GET " + p + " HTTP/1.1");
+        ASSERT_EQ(paths.size(), expected.size() + 1);
+        paths.pop_back();  // the empty page that ended it
+        EXPECT_EQ(paths, expected);
+    }
+}
+
 TEST(watcher, showsEachAnnouncementOnOneLine)
 {
     // A line break in a title or a date is one blank; the title is matched
