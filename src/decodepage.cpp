@@ -203,6 +203,9 @@ size_t textend(std::string_view s, size_t from, std::string_view name)
     return s.size();
 }
 
+// The first meta that names an encoding, met tag by tag as the browser's
+// parser meets it, through the first 1024 bytes and then for as long as the
+// page is still in its head; "" if there is none by then.
 std::string headscan(std::string_view s)
 {
     bool inhead = true;

@@ -113,6 +113,10 @@ TEST(watcher, decodesThePageByTheCharsetItIsSentIn)
         {"GB18030", encode(home, "GB18030"), "text/html;charset=GB18030"},
         {"no charset: the page's meta", encode(home, "GBK"), "text/html"},
         {"no Content-Type at all: the page's meta", encode(home, "GBK"), ""},
+        {"no charset: the page's meta behind 1100 bytes of keywords",
+         encode(replace(home, "<head>\n", "<head>\n<meta name=\"keywords\" content=\"" +
+                                               std::string(1100, 'k') + "\" />\n"), "GBK"),
+         "text/html"},
         {"UTF-8 despite the meta", home, "text/html; charset=utf-8"},
         {"a UTF-8 byte-order mark despite a gb2312 header", "\xEF\xBB\xBF" + home,
          "text/html; charset=gb2312"},
@@ -416,6 +420,49 @@ TEST(watcher, announcesEachItemWithItsOwnDateAndLink)
         watcher w(WATCHER);
         outcome r = w.finish();
         EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(sorted(w.opened()), c.opened);
+        EXPECT_EQ(r.err, emptypage);
+    }
+}
+
+TEST(watcher, opensALinkWithTheQueryInThePagesEncoding)
+{
+    // A list page's links whose query holds Chinese, as GBK and Big5 sites
+    // have them: the query in the page's encoding, the path in UTF-8.
+    const std::string late = "<meta name=\"keywords\" content=\"" + std::string(1100, 'k') + "\">";
+    struct {
+        const char *name;
+        std::string body, contenttype;
+        list opened;
+    } cases[] = {
+        {"GBK, named in the Content-Type",
+         encode(column(item("高职一", "d1", "list.asp?lb=高职") + item("专科二", "d2", "/新闻/b.asp?lb=专科")),
+                "GBK"),
+         "text/html; charset=gbk",
+         {root + "/%E6%96%B0%E9%97%BB/b.asp?lb=%D7%A8%BF%C6", root + "/list.asp?lb=%B8%DF%D6%B0"}},
+        {"GBK, named late in the head",
+         encode(replace(column(item("高职一", "d1", "list.asp?lb=高职&amp;x=&#x1F600;") +
+                               item("专科二", "d2", "b.asp?lb=专科")),
+                        "<title>", late + "<meta charset=gb2312><title>"),
+                "GBK"),
+         "text/html", {root + "/b.asp?lb=%D7%A8%BF%C6", root + "/list.asp?lb=%B8%DF%D6%B0&x=%26%23128512%3B"}},
+        // (item()'s [要闻] in the traditional form that Big5 has)
+        {"Big5", encode(replace(replace(column(item("高&#x804C;一", "d1", "list.asp?lb=高職") +
+                                               item("&#x4E13;科二", "d2", "b.asp?lb=&#x4E13;")),
+                                        "要闻", "要聞"),
+                                "要闻", "要聞"),
+                        "BIG5"),
+         "text/html; charset=big5", {root + "/b.asp?lb=%26%2319987%3B", root + "/list.asp?lb=%B0%AA%C2%BE"}},
+        {"UTF-8", column(item("高职一", "d1", "list.asp?lb=高职") + item("专科二", "d2", "b.asp?lb=专科")),
+         "text/html; charset=utf-8",
+         {root + "/b.asp?lb=%E4%B8%93%E7%A7%91", root + "/list.asp?lb=%E9%AB%98%E8%81%8C"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {page(c.body, c.contenttype)});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "d1  高职一\n\nd2  专科二\n\n");
         EXPECT_EQ(sorted(w.opened()), c.opened);
         EXPECT_EQ(r.err, emptypage);
     }
