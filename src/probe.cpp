@@ -176,8 +176,7 @@ std::string explanation(const newslist &news)
                "written by a script, or the page was saved after scripts changed it (save it "
                "as \"Webpage, HTML only\" and look for the list in the page's source); an id, "
                "class or element name in the expression is not this page's (copied from "
-               "another page, or in another case); a step the browser's \"Copy XPath\" adds "
-               "that the page's source has not (tbody).\n";
+               "another page, or in another case).\n";
     std::size_t titled = 0;
     for (const newsitem &item : news.items)
         titled += !blank(item.title);
