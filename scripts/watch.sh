@@ -1,20 +1,48 @@
 #!/bin/sh
 # Installs what is missing, builds newswatch and starts it.
 #
-#   scripts/watch.sh                       watch the sample site that ships here
-#   scripts/watch.sh http://www.site.cn    watch that site (built in for good)
+#   scripts/watch.sh                          watch the sample site that ships here
+#   scripts/watch.sh URL [SETTING...]         watch the page at URL (built in for good)
+#
+# URL is the address of the page that holds the news list: the site root
+# (http://www.site.cn) or a list page below it (http://www.site.cn/tzgg.htm).
+# Each SETTING is one of the README's CMake settings, written as for cmake,
+# such as '-DNEWSWATCH_ITEMS=//ul[@class="list"]/li/a' or
+# -DNEWSWATCH_KEYWORDS="高职;专升本": what newswatch-probe suggests can be
+# tried as it is. A setting not given is its default, whatever an earlier
+# run gave it.
 #
 # The watcher itself takes no arguments: the site is built into it, so each
 # site gets a build folder of its own.
 set -eu
 cd "$(dirname "$0")/.."
+
+usage="usage: scripts/watch.sh [URL [-DNEWSWATCH_SETTING=VALUE...]]"
+if [ $# -gt 0 ]; then
+    case $1 in
+    -*) echo "watch: the first argument is the address to watch; $usage" >&2; exit 2 ;;
+    esac
+    site=$1
+    shift
+    for setting in "$@"; do
+        case $setting in
+        -DNEWSWATCH_EDUURL=* | -DNEWSWATCH_EDUURL:*)
+            echo "watch: the address to watch is the first argument, not $setting" >&2; exit 2 ;;
+        -DNEWSWATCH_?*=*) ;;
+        *) echo "watch: '$setting' is no -DNEWSWATCH_...=VALUE setting; $usage" >&2; exit 2 ;;
+        esac
+    done
+fi
+
 scripts/deps.sh xdg-utils
 
 jobs=$(nproc 2>/dev/null || echo 2)
-if [ $# -gt 0 ]; then
-    site=$1
+if [ -n "${site:-}" ]; then
     dir=build
-    set -- -DNEWSWATCH_EDUURL="$site"
+    # The settings of an earlier run go first, so that those not given
+    # again are their defaults.
+    set -- -UNEWSWATCH_WAIT -UNEWSWATCH_KEYWORDS -UNEWSWATCH_ITEMS -UNEWSWATCH_TITLE \
+        -UNEWSWATCH_DATE -UNEWSWATCH_LINK -DNEWSWATCH_EDUURL="$site" "$@"
 else
     port=47380
     site=http://127.0.0.1:$port

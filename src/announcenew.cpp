@@ -26,15 +26,17 @@ std::string_view keywordin(std::string_view title)
     return {};
 }
 
-std::string linkbase(std::string_view page, const std::optional<std::string> &base)
+std::string linkbase(std::string_view page, const std::optional<std::string> &base,
+                     std::string_view encoding)
 {
-    std::string resolved = base ? itemurl(page, *base) : "";
+    std::string resolved = base ? itemurl(page, *base, encoding) : "";
     return resolved.empty() ? std::string(page) : resolved;
 }
 
-void announcenew(const newslist &news, std::string_view page, announced &alll)
+void announcenew(const newslist &news, std::string_view page, announced &alll,
+                 std::string_view encoding)
 {
-    const std::string base = linkbase(page, news.base);
+    const std::string base = linkbase(page, news.base, encoding);
     unsigned count = 0;
     for (size_t i = 0; i < news.items.size() && count < maxannouncements; ++i) {
         const newsitem &item = news.items[i];
@@ -52,7 +54,7 @@ void announcenew(const newslist &news, std::string_view page, announced &alll)
 
         if (!fields.url)
             throw missing("link", i, t);
-        std::string address = itemurl(base, *fields.url);
+        std::string address = itemurl(base, *fields.url, encoding);
         if (!address.empty())
             openbrowser(address);
 

@@ -1,5 +1,5 @@
 // Every fixed value of newswatch, in one place. Those that say what a
-// watcher watches (the site root, the wait, the keywords and the layout of
+// watcher watches (the watched page, the wait, the keywords and the layout of
 // the news column) come from the CMake settings NEWSWATCH_EDUURL,
 // NEWSWATCH_WAIT, NEWSWATCH_KEYWORDS, NEWSWATCH_ITEMS, NEWSWATCH_TITLE,
 // NEWSWATCH_DATE and NEWSWATCH_LINK: change them there, not here. They are declared here and defined, for each
@@ -11,8 +11,10 @@
 #include <cstddef>
 #include <string_view>
 
-// The site root: the one address that is fetched. Links resolve against the
-// address the fetch ends at, after redirects, or the page's <base>.
+// The address of the page that holds the news list: the site root, or a list
+// page below it (http://www.example.cn/xwzx/tzgg.htm); the one address that
+// is fetched. Links resolve against the address the fetch ends at, after
+// redirects, or the page's <base>.
 extern const char eduurl[];
 
 // Seconds from the end of one pass to the start of the next.

@@ -168,6 +168,89 @@ std::string metaencoding(std::string_view s, size_t &i)
     return encoding;
 }
 
+// Whether a tag of this name (lower case) leaves the browser's parser in the
+// page's head: the elements that belong there, and the start tags of html
+// and head themselves. Chromium looks for a late <meta> charset through
+// these (its HTMLMetaCharsetParser).
+bool keepshead(std::string_view name, bool end)
+{
+    for (std::string_view inhead : {"meta", "title", "script", "style", "link", "base", "noscript",
+                                    "object"})
+        if (name == inhead)
+            return true;
+    return !end && (name == "html" || name == "head");
+}
+
+// Where the text of an element whose content is no mark-up ends: at the end
+// tag of its name, or at the end of the page. Other elements' content is
+// mark-up: returns `from`.
+size_t textend(std::string_view s, size_t from, std::string_view name)
+{
+    bool raw = false;
+    for (std::string_view rawtext : {"title", "textarea", "script", "style", "xmp", "iframe",
+                                     "noembed", "noframes", "noscript"})
+        raw = raw || name == rawtext;
+    if (name == "plaintext")
+        return s.size();
+    if (!raw)
+        return from;
+    for (size_t i = from; (i = s.find("</", i)) != s.npos; ++i) {
+        size_t after = i + 2 + name.size();
+        if (nocaseat(s, i + 2, name) &&
+            (after >= s.size() || ishtmlspace(s[after]) || s[after] == '/' || s[after] == '>'))
+            return i;
+    }
+    return s.size();
+}
+
+// The first meta that names an encoding, met tag by tag as the browser's
+// parser meets it, through the first 1024 bytes and then for as long as the
+// page is still in its head; "" if there is none by then.
+std::string headscan(std::string_view s)
+{
+    bool inhead = true;
+    size_t i = 0;
+    while (i < s.size() && (inhead || i < 1024)) {
+        if (s.compare(i, 4, "<!--") == 0) {
+            size_t end = s.find("-->", i + 2);
+            if (end == s.npos)
+                return "";
+            i = end + 3;
+        } else if (s[i] == '<' && i + 1 < s.size() &&
+                   (isasciiletter(s[i + 1]) ||
+                    (s[i + 1] == '/' && i + 2 < s.size() && isasciiletter(s[i + 2])))) {
+            bool end = s[i + 1] == '/';
+            i += end ? 2 : 1;
+            std::string name;
+            while (i < s.size() && !ishtmlspace(s[i]) && s[i] != '/' && s[i] != '>')
+                name += asciilower(s[i++]);
+            if (!end && name == "meta") {
+                std::string encoding = metaencoding(s, i);
+                if (!encoding.empty())
+                    return encoding;
+            } else {
+                std::string attribute, value;
+                while (nextattribute(s, i, attribute, value)) {
+                }
+            }
+            if (i < s.size() && s[i] == '>')
+                ++i;
+            inhead = inhead && keepshead(name, end);
+            if (!end)
+                i = textend(s, i, name);
+        } else if (s.compare(i, 2, "<!") == 0 || s.compare(i, 2, "</") == 0 ||
+                   s.compare(i, 2, "<?") == 0) {
+            size_t end = s.find('>', i);
+            if (end == s.npos)
+                return "";
+            i = end + 1;
+        } else {
+            ++i;
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string charsetparam(std::string_view contenttype)
@@ -192,49 +275,26 @@ std::string charsetparam(std::string_view contenttype)
     return "";
 }
 
-std::string metacharset(std::string_view s)
+std::string metacharset(std::string_view page)
 {
-    size_t i = 0;
-    while (i < s.size()) {
-        if (s.compare(i, 4, "<!--") == 0) {
-            size_t end = s.find("-->", i + 2);
-            if (end == s.npos)
-                return "";
-            i = end + 3;
-        } else if (nocaseat(s, i, "<meta") && i + 5 < s.size() &&
-                   (ishtmlspace(s[i + 5]) || s[i + 5] == '/')) {
-            i += 5;
-            std::string encoding = metaencoding(s, i);
-            if (!encoding.empty())
-                return encoding;
-        } else if (s[i] == '<' && i + 1 < s.size() &&
-                   (isasciiletter(s[i + 1]) ||
-                    (s[i + 1] == '/' && i + 2 < s.size() && isasciiletter(s[i + 2])))) {
-            while (i < s.size() && !ishtmlspace(s[i]) && s[i] != '>')
-                ++i;
-            std::string name, value;
-            while (nextattribute(s, i, name, value)) {
-            }
-        } else if (s.compare(i, 2, "<!") == 0 || s.compare(i, 2, "</") == 0 ||
-                   s.compare(i, 2, "<?") == 0) {
-            size_t end = s.find('>', i);
-            if (end == s.npos)
-                return "";
-            i = end + 1;
-        } else {
-            ++i;
-        }
-    }
-    return "";
+    return headscan(page);
+}
+
+decodedpage decodebody(std::string_view body, std::string_view contenttype)
+{
+    for (const std::string &encoding :
+         {bomencoding(body), encodingforlabel(charsetparam(contenttype))})
+        if (auto text = decodeas(body, encoding))
+            return {std::move(*text), encoding};
+    // A page that names its encoding only in a <meta>: the browser reads it
+    // again in that encoding when its parser meets the meta late.
+    std::string encoding = metacharset(body);
+    if (auto text = decodeas(body, encoding))
+        return {std::move(*text), encoding};
+    return {validutf8(body), "UTF-8"};
 }
 
 std::string decodepage(std::string_view body, std::string_view contenttype)
 {
-    if (auto text = decodeas(body, bomencoding(body)))
-        return *text;
-    if (auto text = decodeas(body, encodingforlabel(charsetparam(contenttype))))
-        return *text;
-    if (auto text = decodeas(body, metacharset(body.substr(0, 1024))))
-        return *text;
-    return validutf8(body);
+    return decodebody(body, contenttype).text;
 }

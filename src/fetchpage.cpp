@@ -231,7 +231,7 @@ fetchedpage fetchpage()
     // browser asks for it; the links are resolved against the last.
     std::optional<std::string> first = resolveurl(eduurl, eduurl);
     if (!first)
-        fail("the site root is no address");
+        fail("NEWSWATCH_EDUURL is no address");
     std::string url = *first;
     for (long redirects = 0;; ++redirects) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline -
@@ -289,5 +289,6 @@ fetchedpage fetchpage()
     const char *contenttype = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contenttype) != CURLE_OK)
         contenttype = nullptr;
-    return {decodepage(t.body, contenttype ? contenttype : ""), url};
+    decodedpage decoded = decodebody(t.body, contenttype ? contenttype : "");
+    return {std::move(decoded.text), url, std::move(decoded.encoding)};
 }

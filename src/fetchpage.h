@@ -5,9 +5,10 @@
 struct fetchedpage {
     std::string text;     // the body as UTF-8 text
     std::string address;  // where the fetch ended, after redirects
+    std::string encoding;  // what the body was decoded from: its links' queries are encoded in it
 };
 
-// Fetches the site root once, following redirects, and returns the page's
+// Fetches the watched page (eduurl) once, following redirects, and returns the page's
 // body as UTF-8 text, decoded by the character set the response names (or
 // the page itself, failing that), with the address it came from. Each
 // redirect's Location is resolved as a browser resolves it, by the URL

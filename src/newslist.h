@@ -29,6 +29,9 @@ struct newslist {
     // so that it outlives the items that point into it.
     std::shared_ptr<readtree> tree;
     std::vector<newsitem> items;
+    // How many nodes the layout's item expression selected, those without a
+    // title included.
+    std::size_t selected = 0;
     // The href of the page's first <base> element that has one, as the page
     // gives it: the links resolve against it. None if no <base> has an href.
     std::optional<std::string> base;

@@ -120,6 +120,7 @@ newslist readnews(std::string_view page)
                                              : items->type == XPATH_BOOLEAN ? "boolean"
                                                                             : "value"));
     if (xmlNodeSet *nodes = items->nodesetval) {
+        news.selected = std::size_t(nodes->nodeNr);
         news.items.reserve(std::size_t(nodes->nodeNr));
         for (int i = 0; i < nodes->nodeNr; ++i) {
             xmlNode *item = nodes->nodeTab[i];

@@ -1,10 +1,14 @@
 # newswatch_checksettings(EDUURL WAIT KEYWORDS) stops the configure step with
 # a clear message when a setting would build a watcher that cannot work.
 function(newswatch_checksettings eduurl wait keywords)
-  if(NOT eduurl MATCHES "^https?://([A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?|\\[[0-9A-Fa-f:.]+\\])(:[0-9]+)?$")
-    message(FATAL_ERROR "newswatch: the site root must be an http or https address "
-      "of scheme, host and optional port only (no path, no trailing slash), "
-      "such as http://www.example.com; got '${eduurl}'")
+  # The address of the page that holds the news list: scheme, host, optional
+  # port, and an optional path and query, as a browser's address bar shows
+  # it; no user name, no fragment, nothing blank, no quote or backslash.
+  if(NOT eduurl MATCHES "^https?://([A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?|\\[[0-9A-Fa-f:.]+\\])(:[0-9]+)?(/[^?# \t\r\n\"\\]*)?(\\?[^# \t\r\n\"\\]*)?$")
+    message(FATAL_ERROR "newswatch: NEWSWATCH_EDUURL must be the http or https address "
+      "of the page that holds the news list: scheme, host, optional port, and an "
+      "optional path and query (no user name, no #fragment, no blanks), such as "
+      "http://www.example.com or http://www.example.com/xwzx/tzgg.htm; got '${eduurl}'")
   endif()
   string(LENGTH "${wait}" digits)
   if(NOT wait MATCHES "^(0|[1-9][0-9]*)$" OR digits GREATER 9)

@@ -1,7 +1,8 @@
 // Decoding with iconv, as the C library provides it, corrected where a
 // browser reads Big5 and GBK otherwise: how a sequence that does not decode
 // is stepped over (and a lone UTF-16 surrogate), Big5's Hong Kong
-// characters, and GBK's byte 0x80.
+// characters, and GBK's byte 0x80. And encoding one character, for the
+// query of a link, corrected the same way.
 #include "toutf8.h"
 
 #include <cerrno>
@@ -20,9 +21,9 @@ struct iconvcloser {
 };
 using iconvptr = std::unique_ptr<std::remove_pointer_t<iconv_t>, iconvcloser>;
 
-iconvptr openiconv(const char *from)
+iconvptr openiconv(const char *from, const char *to = "UTF-8")
 {
-    iconv_t opened = iconv_open("UTF-8", from);
+    iconv_t opened = iconv_open(to, from);
     return iconvptr(opened == reinterpret_cast<iconv_t>(-1) ? nullptr : opened);
 }
 
@@ -169,4 +170,37 @@ std::optional<std::string> toutf8(std::string_view bytes, const std::string &enc
     if (encoding == "UTF-16LE" || encoding == "UTF-16BE")
         return convert(cd.get(), bytes, utf16invalid);
     return convert(cd.get(), bytes, oneinvalid);
+}
+
+namespace {
+
+// The character through iconv into `to`; nothing if iconv cannot encode it.
+std::optional<std::string> iconvencode(char32_t c, const char *to)
+{
+    iconvptr cd = openiconv("UTF-8", to);
+    if (!cd)
+        return std::nullopt;
+    std::string in = utf8of(c);
+    char buffer[16];
+    char *from = in.data(), *into = buffer;
+    size_t inleft = in.size(), outleft = sizeof buffer;
+    if (iconv(cd.get(), &from, &inleft, &into, &outleft) == static_cast<size_t>(-1) || inleft != 0)
+        return std::nullopt;
+    // and whatever a stateful encoding needs to end in its first state
+    if (iconv(cd.get(), nullptr, nullptr, &into, &outleft) == static_cast<size_t>(-1))
+        return std::nullopt;
+    return std::string(buffer, size_t(into - buffer));
+}
+
+}  // namespace
+
+std::optional<std::string> platformencode(char32_t c, const std::string &encoding)
+{
+    if (encoding == "Big5") {
+        // glibc's BIG5 lacks some pairs that a browser encodes, which its
+        // BIG5-HKSCS has (the Hong Kong pairs among them are refused later)
+        std::optional<std::string> bytes = iconvencode(c, "BIG5");
+        return bytes ? bytes : iconvencode(c, "BIG5-HKSCS");
+    }
+    return iconvencode(c, encoding == "GBK" ? "GB18030" : iconvname(encoding));
 }

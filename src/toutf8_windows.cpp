@@ -145,3 +145,31 @@ std::optional<std::string> toutf8(std::string_view bytes, const std::string &enc
         return std::nullopt;
     return fromwide(decode(page, bytes));
 }
+
+std::optional<std::string> platformencode(char32_t c, const std::string &encoding)
+{
+    unsigned page = codepage(encoding);
+    if (page == 54936 && !IsValidCodePage(page))
+        page = 936;
+    if (page == 0 || !IsValidCodePage(page))
+        return std::nullopt;
+    std::wstring wide;
+    if (c >= 0x10000) {
+        wide += wchar_t(0xD800 + ((c - 0x10000) >> 10));
+        wide += wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        wide += wchar_t(c);
+    }
+    // No best fit, where the code page takes the flag: a character it lacks
+    // gives its default character, which the caller's check against the
+    // decoder refuses.
+    bool plain = takesnoflags(page) || page == 54936;
+    DWORD flags = plain ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL useddefault = FALSE;
+    char bytes[16];
+    int got = WideCharToMultiByte(page, flags, wide.data(), int(wide.size()), bytes, sizeof bytes,
+                                  nullptr, plain ? nullptr : &useddefault);
+    if (got <= 0 || useddefault)
+        return std::nullopt;
+    return std::string(bytes, size_t(got));
+}

@@ -13,3 +13,6 @@ std::string validutf8(std::string_view bytes, bool nul = false);
 bool wellformed(std::string_view bytes, bool nul = false);
 
 inline constexpr char replacementchar[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// The character (a Unicode scalar value) as UTF-8.
+std::string utf8of(char32_t c);

@@ -15,7 +15,7 @@ void watchpass(announced &alll)
     // The tree holds all that is read from here on: the text goes first,
     // and the tree last, after the items that point into it.
     std::string().swap(page.text);
-    announcenew(news, page.address, alll);
+    announcenew(news, page.address, alll, page.encoding);
 }
 
 void watchloop(announced &alll)

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <functional>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 
 #include "browserlayouts.h"
 #include "config.h"
+#include "encode.h"
 #include "httpserver.h"
 #include "newspages.h"
 #include "process.h"
@@ -148,7 +151,11 @@ window.onload = function () {
       if (href !== null) {
         try {
           const url = new URL(href, doc.baseURI);
-          link = url.protocol === 'http:' || url.protocol === 'https:' ? url.href : '';
+          // where a link with that href leads: parsed with the page's
+          // encoding, which new URL() does not know
+          const a = doc.createElement('a');
+          a.setAttribute('href', href);
+          link = url.protocol === 'http:' || url.protocol === 'https:' ? a.href : '';
         } catch (e) {
           link = '';
         }
@@ -211,15 +218,19 @@ std::string runbrowser(const std::string &driverurl, const tempdir &dir)
     return readfile(outfile);
 }
 
+// A page by its name, as the server sends it.
+using pagereply = std::function<reply(const std::string &name)>;
+
 std::map<std::string, std::vector<browseritem>> readinbrowser(int port, const std::vector<std::string> &names,
-                                                              const layoutcase &layout)
+                                                              const layoutcase &layout,
+                                                              const pagereply &pagefor)
 {
     std::string driver = driverpage(names, layout);
     httpserver server(port, replyto([&](const std::string &head) {
         std::string path = head.substr(0, head.find("\r\n"));
         for (const std::string &n : names)
             if (path.find("GET /?page=" + n + " ") == 0)
-                return page(fixture(std::string(layout.pages) + "/" + n + ".html"));
+                return pagefor(n);
         if (path.find("GET /driver ") == 0)
             return page(driver);
         return response(404, {}, "");
@@ -299,7 +310,11 @@ TEST(browser, watcherReadsSloppyPagesAsChromiumDoes)
         if (std::string(layout.pages) == "browser") {
             ASSERT_GE(names.size(), 30u);
         }
-        std::map<std::string, std::vector<browseritem>> browser = readinbrowser(PORT, names, layout);
+        pagereply fixturepage = [&](const std::string &name) {
+            return page(fixture(std::string(layout.pages) + "/" + name + ".html"));
+        };
+        std::map<std::string, std::vector<browseritem>> browser =
+            readinbrowser(PORT, names, layout, fixturepage);
 
         for (const std::string &name : names) {
             if (std::string(layout.pages) != "browser" && name != layout.name)
@@ -330,6 +345,86 @@ TEST(browser, watcherReadsSloppyPagesAsChromiumDoes)
     }
     std::printf("browser check: %d pages, %d read otherwise than by Chromium (%zu known)\n", pages,
                 differing, knowndifferences.size());
+}
+
+// Pages of GBK and Big5 sites, sent without a charset in the Content-Type:
+// each names its encoding in a <meta>, most of them after the first 1024
+// bytes, and links to lists whose query holds Chinese. The browser reads
+// the titles in the encoding the meta names and opens each link with its
+// query in the page's encoding; the watcher must announce and open the
+// same.
+struct encodedpage {
+    const char *name, *encoding;
+    std::string html;  // UTF-8, encoded in `encoding` when sent
+};
+
+// The page with the simplified characters of item()'s mark-up in their
+// traditional form, which Big5 has.
+std::string traditional(std::string html)
+{
+    for (size_t at; (at = html.find("要闻")) != std::string::npos;)
+        html.replace(at, std::string("要闻").size(), "要聞");
+    return html;
+}
+
+std::vector<encodedpage> encodedpages()
+{
+    const std::string keywords = "<meta name=\"keywords\" content=\"" +
+                                 std::string(300, ' ') + [] {
+                                     std::string k;
+                                     for (int i = 0; i < 60; ++i)
+                                         k += "高职招生,专科,";
+                                     return k;
+                                 }() + "\">";
+    const std::string comment = "<!-- " + std::string(1100, '=') + " -->";
+    const std::string script = "<script>var s = '<meta charset=utf-8>';" + std::string(1100, ' ') +
+                               "</script>";
+    auto pagewith = [](const std::string &head, const std::string &items) {
+        return "<!DOCTYPE html><html><head>" + head + "<title>通知公告</title></head><body>"
+               "<ul id=\"news-left\">" + items + "</ul></body></html>";
+    };
+    const std::string gbkitems =
+        item("高职招生工作通知", "2026-12-01", "list.asp?lb=高职") +
+        item("专科层次录取查询", "2026-12-02", "/新闻/列表.asp?lb=专科&amp;id=2#第二") +
+        item("对口招生考试须知", "2026-12-03", "a.asp?q=丂&amp;e=&#x20AC;&amp;x=&#x1F600;") +
+        item("旅游专业实训基地", "2026-12-04", "info.asp?id=4&amp;t=旅游 管理");
+    const std::string big5items =
+        item("臺灣旅游觀光研討會", "2026-12-05", "list.asp?lb=觀光") +
+        item("旅游學院招生簡章", "2026-12-06", "/新聞/a.asp?lb=&#x5B66;院&amp;y=2026");
+    const std::string gbkmeta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">";
+    return {
+        {"gbk-meta-in-the-first-1024-bytes", "GBK", pagewith(gbkmeta, gbkitems)},
+        {"gbk-meta-behind-keywords", "GBK", pagewith(keywords + gbkmeta, gbkitems)},
+        {"gbk-meta-behind-a-comment", "GBK", pagewith(comment + "<meta charset=\"gbk\">", gbkitems)},
+        {"big5-meta-behind-a-script", "BIG5", traditional(pagewith(script + "<meta charset=big5>", big5items))},
+    };
+}
+
+TEST(browser, watcherReadsAndOpensGbkAndBig5PagesAsChromiumDoes)
+{
+    std::vector<encodedpage> pages = encodedpages();
+    std::vector<std::string> names;
+    std::map<std::string, std::string> bodies;
+    for (const encodedpage &p : pages) {
+        names.push_back(p.name);
+        bodies[p.name] = encode(p.html, p.encoding);
+    }
+    const layoutcase &layout = layoutcases[0];  // the default one
+    ASSERT_EQ(std::string(layout.name), "default");
+    auto send = [&](const std::string &name) { return page(bodies.at(name), "text/html"); };
+    std::map<std::string, std::vector<browseritem>> browser = readinbrowser(PORT, names, layout, send);
+
+    for (const encodedpage &p : pages) {
+        SCOPED_TRACE(std::string("page ") + p.name);
+        announced expected = announce(browser[p.name]);
+        EXPECT_FALSE(expected.failed);
+        EXPECT_NE(expected.out, "") << "the browser announces nothing";
+        httpserver server(PORT, {send(p.name)});
+        watcher w(layout.watcher);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, expected.out);
+        EXPECT_EQ(sorted(w.opened()), sorted(expected.opened));
+    }
 }
 
 }  // namespace

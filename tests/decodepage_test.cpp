@@ -60,12 +60,70 @@ TEST(metacharset, findsTheCharsetThatAPageNames)
         {"<title x='<meta charset=big5>'>t</title><meta charset=gbk>", "GBK"},
         {"<meta charset=\"utf-16le\">", "UTF-8"},
         {"<meta charset=\"no-such-set\"><meta charset=\"gbk\">", "GBK"},
+        // as Chromium reads it: what a script or a title holds is no meta
+        {"<script>var s = '<meta charset=utf-8>';</script><meta charset=gbk>", "GBK"},
+        {"<title><meta charset=big5></title><meta charset=gbk>", "GBK"},
+        {"<style>p{}</style><p><meta charset=big5>", "Big5"},
         {"<meta charset=\"gbk", ""},
         {"<p>no meta at all</p>", ""},
         {"", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(metacharset(c.head), c.encoding) << c.head;
+}
+
+TEST(metacharset, findsACharsetNamedLateInTheHead)
+{
+    // Past the first 1024 bytes the prescan ends, and the browser's parser
+    // still changes the encoding at a meta it meets in the head.
+    const std::string keywords = "<meta name=\"keywords\" content=\"" + std::string(1100, 'k') + "\">";
+    const std::string comment = "<!--" + std::string(1100, '-') + " -->";
+    const std::string filler = std::string(1100, 'x');
+    const std::string gbk = "<meta charset=\"gb2312\">";
+    struct {
+        const char *name;
+        std::string page, encoding;
+    } cases[] = {
+        {"behind a long keywords meta", "<html><head>" + keywords + gbk, "GBK"},
+        {"behind a comment", "<head>" + comment + "<title>t</title>" + gbk, "GBK"},
+        {"behind a script that writes another meta",
+         "<head><script>" + filler + "document.write('<meta charset=big5>');</script>" + gbk, "GBK"},
+        {"behind a long title that holds a tag",
+         "<head><title><body>" + filler + "</title><link rel=icon href=/i.ico>"
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">", "Big5"},
+        {"past a meta that names nothing", "<head>" + keywords + "<meta charset=none>" + gbk, "GBK"},
+        {"across the 1024th byte", "<head>" + std::string(1000, ' ') + gbk, "GBK"},
+        {"after the body started", "<head>" + keywords + "</head><body>" + gbk, ""},
+        {"after a div in the head", "<head><div>" + keywords + gbk, ""},
+        {"after </head> alone", "<head>" + keywords + "</head>" + gbk, ""},
+        {"in a noscript", "<head>" + keywords + "<noscript>" + gbk + "</noscript>", ""},
+        {"a body before the 1024th byte, the meta after it", "<body>" + filler + gbk, ""},
+        {"a meta cut off", "<head>" + keywords + "<meta charset=\"gbk", ""},
+        {"a comment that never ends", "<head>" + keywords + "<!--" + gbk, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(metacharset(c.page), c.encoding) << c.name;
+}
+
+TEST(decodebody, tellsTheEncodingItDecodedIn)
+{
+    const std::string keywords = "<meta name=\"keywords\" content=\"" + std::string(1100, 'k') + "\">";
+    const std::string late = "<html><head>" + keywords + "<meta charset=gb2312></head><body>高职招生";
+    struct {
+        const char *name;
+        std::string body, contenttype, text, encoding;
+    } cases[] = {
+        {"a late meta", encode(late, "GBK"), "text/html", late, "GBK"},
+        {"a header", encode("高職", "BIG5"), "text/html; charset=big5", "高職", "Big5"},
+        {"a header beats a late meta", late, "text/html; charset=utf-8", late, "UTF-8"},
+        {"a byte-order mark", "\xEF\xBB\xBF<p>高职", "text/html; charset=gbk", "<p>高职", "UTF-8"},
+        {"nothing", "<p>高职", "", "<p>高职", "UTF-8"},
+    };
+    for (const auto &c : cases) {
+        decodedpage page = decodebody(c.body, c.contenttype);
+        EXPECT_EQ(page.text, c.text) << c.name;
+        EXPECT_EQ(page.encoding, c.encoding) << c.name;
+    }
 }
 
 TEST(decodepage, decodesBodiesByTheCharsetTheyAreSentIn)

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "decodepage.h"
+#include "encodechar.h"
 
 namespace {
 
@@ -173,6 +176,78 @@ TEST(decodetables, gbkPairsDecodeAsInABrowser)
     // that gb18030 gave them, where a browser keeps the private-use ones.
     compare("gbk", differences("gbk", gbk, table("gbk.txt", 190)), 0,
             {0xA3A0, 0xFE51, 0xFE52, 0xFE53, 0xFE6C, 0xFE76, 0xFE91});
+}
+
+// The bytes a browser's encoder gives each character that the table
+// decodes to, as the Encoding Standard builds its encoders from the index:
+// the first pair that decodes to it, but for Big5 the last pair of the six
+// characters that two pairs decode to, and no Hong Kong pair (leads 81 to
+// A0) at all.
+std::map<char32_t, std::string> encoder(const std::vector<std::u32string> &rows, bool big5)
+{
+    std::map<char32_t, std::string> bytes;
+    size_t trails = rows[0].size();
+    for (size_t l = 0; l < rows.size(); ++l) {
+        unsigned lead = unsigned(0x81 + l);
+        if (big5 && lead < 0xA1)
+            continue;
+        for (size_t t = 0; t < trails; ++t) {
+            char32_t c = rows[l][t];
+            unsigned trail = unsigned(t < 63 ? 0x40 + t : (big5 ? 0xA1 : 0x80) + t - 63);
+            bool last = big5 && (c == 0x2550 || c == 0x255E || c == 0x2561 || c == 0x256A ||
+                                 c == 0x5341 || c == 0x5345);
+            if (c != fffd && (last || !bytes.count(c)))
+                bytes[c] = std::string{char(lead), char(trail)};
+        }
+    }
+    return bytes;
+}
+
+std::string hexbytes(const std::optional<std::string> &bytes)
+{
+    if (!bytes)
+        return "none";
+    std::string out;
+    for (unsigned char b : *bytes)
+        out += hex(b).substr(2);
+    return out;
+}
+
+// Every character of the Basic Multilingual Plane past ASCII, and a few
+// past it, through the watcher's encoder and the browser's; where they
+// differ, the character must be among `otherwise`.
+void compareencoder(const char *encoding, std::map<char32_t, std::string> want,
+                    const std::set<char32_t> &otherwise)
+{
+    size_t differing = 0;
+    for (char32_t c = 0x80; c <= 0x10FFFF; c = c < 0xFFFF ? c + 1 : c + 0x1001) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        std::optional<std::string> got = encodechar(c, encoding);
+        auto found = want.find(c);
+        std::optional<std::string> expected;
+        if (found != want.end())
+            expected = found->second;
+        if (got == expected)
+            continue;
+        ++differing;
+        EXPECT_TRUE(otherwise.count(c)) << encoding << " U+" << hex(unsigned(c)) << " encodes as "
+                                        << hexbytes(got) << " where a browser has " << hexbytes(expected);
+    }
+    std::cout << encoding << ": " << differing << " characters encode otherwise than in a browser\n";
+}
+
+TEST(encodetables, gbkEncodesAsInABrowser)
+{
+    std::map<char32_t, std::string> want = encoder(table("gbk.txt", 190), false);
+    want[0x20AC] = "\x80";  // GBK's euro
+    want.erase(0xE5E5);      // no bytes, though A3A0 decoded to it once
+    compareencoder("GBK", want, {});
+}
+
+TEST(encodetables, big5EncodesAsInABrowser)
+{
+    compareencoder("Big5", encoder(table("big5.txt", 157), true), {});
 }
 
 }  // namespace

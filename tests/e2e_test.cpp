@@ -113,6 +113,10 @@ TEST(watcher, decodesThePageByTheCharsetItIsSentIn)
         {"GB18030", encode(home, "GB18030"), "text/html;charset=GB18030"},
         {"no charset: the page's meta", encode(home, "GBK"), "text/html"},
         {"no Content-Type at all: the page's meta", encode(home, "GBK"), ""},
+        {"no charset: the page's meta behind 1100 bytes of keywords",
+         encode(replace(home, "<head>\n", "<head>\n<meta name=\"keywords\" content=\"" +
+                                               std::string(1100, 'k') + "\" />\n"), "GBK"),
+         "text/html"},
         {"UTF-8 despite the meta", home, "text/html; charset=utf-8"},
         {"a UTF-8 byte-order mark despite a gb2312 header", "\xEF\xBB\xBF" + home,
          "text/html; charset=gb2312"},
@@ -420,6 +424,49 @@ TEST(watcher, announcesEachItemWithItsOwnDateAndLink)
     }
 }
 
+TEST(watcher, opensALinkWithTheQueryInThePagesEncoding)
+{
+    // A list page's links whose query holds Chinese, as GBK and Big5 sites
+    // have them: the query in the page's encoding, the path in UTF-8.
+    const std::string late = "<meta name=\"keywords\" content=\"" + std::string(1100, 'k') + "\">";
+    struct {
+        const char *name;
+        std::string body, contenttype;
+        list opened;
+    } cases[] = {
+        {"GBK, named in the Content-Type",
+         encode(column(item("高职一", "d1", "list.asp?lb=高职") + item("专科二", "d2", "/新闻/b.asp?lb=专科")),
+                "GBK"),
+         "text/html; charset=gbk",
+         {root + "/%E6%96%B0%E9%97%BB/b.asp?lb=%D7%A8%BF%C6", root + "/list.asp?lb=%B8%DF%D6%B0"}},
+        {"GBK, named late in the head",
+         encode(replace(column(item("高职一", "d1", "list.asp?lb=高职&amp;x=&#x1F600;") +
+                               item("专科二", "d2", "b.asp?lb=专科")),
+                        "<title>", late + "<meta charset=gb2312><title>"),
+                "GBK"),
+         "text/html", {root + "/b.asp?lb=%D7%A8%BF%C6", root + "/list.asp?lb=%B8%DF%D6%B0&x=%26%23128512%3B"}},
+        // (item()'s [要闻] in the traditional form that Big5 has)
+        {"Big5", encode(replace(replace(column(item("高&#x804C;一", "d1", "list.asp?lb=高職") +
+                                               item("&#x4E13;科二", "d2", "b.asp?lb=&#x4E13;")),
+                                        "要闻", "要聞"),
+                                "要闻", "要聞"),
+                        "BIG5"),
+         "text/html; charset=big5", {root + "/b.asp?lb=%26%2319987%3B", root + "/list.asp?lb=%B0%AA%C2%BE"}},
+        {"UTF-8", column(item("高职一", "d1", "list.asp?lb=高职") + item("专科二", "d2", "b.asp?lb=专科")),
+         "text/html; charset=utf-8",
+         {root + "/b.asp?lb=%E4%B8%93%E7%A7%91", root + "/list.asp?lb=%E9%AB%98%E8%81%8C"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        httpserver server(PORT, {page(c.body, c.contenttype)});
+        watcher w(WATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "d1  高职一\n\nd2  专科二\n\n");
+        EXPECT_EQ(sorted(w.opened()), c.opened);
+        EXPECT_EQ(r.err, emptypage);
+    }
+}
+
 TEST(watcher, opensFullAddressesAsTheyAreAndNoOtherSchemes)
 {
     httpserver server(PORT, {page(column(item("高职一", "d1", "https://other.example.org/a.html") +
@@ -636,6 +683,56 @@ TEST(watcher, resolvesLinksAsTheBrowserDoesForThatPage)
         EXPECT_EQ(r.out, "d1  高职一\n\nd2  专科二\n\n");
         EXPECT_EQ(sorted(w.opened()), c.opened);
         EXPECT_EQ(r.err, emptypage);
+    }
+}
+
+TEST(watcher, watchesAListPageBelowTheRootAndResolvesItsLinksThere)
+{
+    // A watcher built for http://127.0.0.1:PORT/xwzx/tzgg.htm?lb=1: it asks
+    // for that page, and the page's relative links open as the browser opens
+    // them from it, or from where a redirect took the fetch.
+    const std::string links = item("高职一", "d1", "../info/1.htm") + item("专科二", "d2", "2026/2.htm") +
+                              item("旅游三", "d3", "/3.htm") + item("高职四", "d4", "?id=4");
+    struct {
+        const char *name;
+        std::string redirect;  // where the list page sends the fetch, if anywhere
+        list requested, opened;
+    } cases[] = {
+        {"the list page itself", "", {"/xwzx/tzgg.htm?lb=1"},
+         {root + "/info/1.htm", root + "/xwzx/2026/2.htm", root + "/3.htm",
+          root + "/xwzx/tzgg.htm?id=4"}},
+        {"after a redirect to another folder", "/xwzx/tzgg/index.htm",
+         {"/xwzx/tzgg.htm?lb=1", "/xwzx/tzgg/index.htm"},
+         {root + "/xwzx/info/1.htm", root + "/xwzx/tzgg/2026/2.htm", root + "/3.htm",
+          root + "/xwzx/tzgg/index.htm?id=4"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t served = 0;  // by the server's thread alone
+        httpserver server(PORT, replyto([&](const std::string &head) {
+            std::string path = head.substr(4, head.find(' ', 4) - 4);
+            if (++served > c.requested.size())
+                return page("");  // ends the watcher
+            if (path == "/xwzx/tzgg.htm?lb=1" && !c.redirect.empty())
+                return response(302, {{"Location", c.redirect}}, "");
+            if (path == c.requested.back())
+                return page(column(links));
+            return response(404, {}, column(item("高职错", "d0", "/wrong")));
+        }));
+        watcher w(LISTPAGEWATCHER);
+        outcome r = w.finish();
+        EXPECT_EQ(r.out, "d1  高职一\n\nd2  专科二\n\nd3  旅游三\n\nd4  高职四\n\n");
+        EXPECT_EQ(sorted(w.opened()), sorted(c.opened));
+        EXPECT_EQ(r.err, emptypage);
+        list paths;
+        for (const request &q : server.requests())
+            paths.push_back(q.head.substr(0, q.head.find("\r\n")));
+        list expected;
+        for (const std::string &p : c.requested)
+            expected.push_back("GET " + p + " HTTP/1.1");
+        ASSERT_EQ(paths.size(), expected.size() + 1);
+        paths.pop_back();  // the empty page that ended it
+        EXPECT_EQ(paths, expected);
     }
 }
 

@@ -77,6 +77,42 @@ TEST(itemurl, resolvesAgainstTheBaseGiven)
         EXPECT_EQ(itemurl(c.base, c.link), c.address) << "base: " << c.base << ", link: " << c.link;
 }
 
+TEST(itemurl, encodesTheQueryInThePagesEncoding)
+{
+    const std::string root = "http://www.example.com";
+    struct {
+        const char *encoding, *link;
+        std::string address;
+    } cases[] = {
+        {"GBK", "list.asp?lb=高职", root + "/list.asp?lb=%B8%DF%D6%B0"},
+        {"GBK", "/新闻/a.asp?lb=高职#锚", root + "/%E6%96%B0%E9%97%BB/a.asp?lb=%B8%DF%D6%B0#%E9%94%9A"},
+        {"GBK", "a.asp#锚?lb=高职", root + "/a.asp#%E9%94%9A?lb=%E9%AB%98%E8%81%8C"},
+        {"GBK", "?q=高 \"职\"'", root + "/?q=%B8%DF%20%22%D6%B0%22%27"},
+        // a pair whose second byte is ASCII keeps it as it is
+        {"GBK", "?q=丂", root + "/?q=%81@"},
+        {"GBK", "?q=€", root + "/?q=%80"},
+        {"gb18030", "?q=€", root + "/?q=%A2%E3"},
+        {"gb18030", "?q=😀", root + "/?q=%949%FC6"},
+        // what the encoding cannot encode: &#NNNN;, percent-encoded
+        {"GBK", "?q=😀", root + "/?q=%26%23128512%3B"},
+        {"GBK", "?q=\uE5E5", root + "/?q=%26%2358853%3B"},
+        {"Big5", "?lb=高職", root + "/?lb=%B0%AA%C2%BE"},
+        {"Big5", "?lb=高职", root + "/?lb=%B0%AA%26%2332844%3B"},
+        {"windows-1252", "?q=café", root + "/?q=caf%E9"},
+        {"UTF-16LE", "?q=高职", root + "/?q=%E9%AB%98%E8%81%8C"},
+        {"UTF-8", "?q=高职", root + "/?q=%E9%AB%98%E8%81%8C"},
+        // already percent-encoded, as it stands
+        {"GBK", "?q=%E9%AB%98", root + "/?q=%E9%AB%98"},
+        // the base's own query, which has no Chinese left
+        {"GBK", "", root + "/"},
+        {"GBK", "https://例子.com/?q=高", "https://xn--fsqu00a.com/?q=%B8%DF"},
+        {"GBK", "javascript:x('?高')", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(itemurl(root, c.link, c.encoding), c.address)
+            << c.encoding << ", link: " << c.link;
+}
+
 TEST(itemurl, keepsThePortOfTheRoot)
 {
     EXPECT_EQ(itemurl("https://www.example.com:8443", "/x.html"),

@@ -1,7 +1,9 @@
 // One news item with any title, date and link, through the whole
 // announcement. The input holds the three texts separated by NUL bytes (a
 // text read from a page never holds one); an input with fewer leaves the link,
-// or the date and the link, out, so that those failures are fuzzed too.
+// or the date and the link, out, so that those failures are fuzzed too. The
+// page is in UTF-8, GBK or Big5 by the input's length, so that a link's query
+// goes through each encoder.
 //
 // Standard output goes to a scratch file that is read back after each input,
 // so what is checked is what really reached the output. The browser opener is
@@ -92,14 +94,14 @@ struct pass {
     bool failed = false;
 };
 
-pass announce(const newslist &news, announced &alll)
+pass announce(const newslist &news, announced &alll, const char *encoding)
 {
     static capturedstdout output;
     output.clear();
     opened.clear();
     pass p;
     try {
-        announcenew(news, eduurl, alll);
+        announcenew(news, eduurl, alll, encoding);
     } catch (const std::runtime_error &) {
         p.failed = true;
     }
@@ -141,8 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (haslink)
         news.given[0].url = fields[2];
 
+    const char *encodings[] = {"UTF-8", "GBK", "Big5"};
+    const char *encoding = encodings[size % 3];
     announced alll;
-    pass first = announce(news, alll);
+    pass first = announce(news, alll, encoding);
 
     std::u32string shown;
     require(codepoints(first.out, shown), "output that is not well-formed UTF-8", first.out);
@@ -168,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             "a title recorded wrongly", title);
 
     if (!first.failed) {
-        pass again = announce(news, alll);
+        pass again = announce(news, alll, encoding);
         require(again.out.empty() && again.opened.empty() && !again.failed,
                 "a title announced twice", title);
     }

@@ -4,7 +4,8 @@
 //
 // Whatever the bytes and the label, the text is well-formed UTF-8; a body
 // that is well-formed UTF-8 and sent as UTF-8 comes back as it is, less a
-// byte-order mark; and the prescan of the page names an encoding or nothing.
+// byte-order mark; and the page's <meta>, however late in its head, names an
+// encoding or nothing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(text == unmarked, "UTF-8 text that did not come back as it was", text);
     }
 
-    std::string meta = metacharset(body.substr(0, 1024));
-    require(meta.empty() || encodingforlabel(meta) == meta, "a prescan that names no encoding",
+    std::string meta = metacharset(body);
+    require(meta.empty() || encodingforlabel(meta) == meta, "a meta that names no encoding",
             meta);
     require(meta != "UTF-16LE" && meta != "UTF-16BE", "a page in ASCII that says it is UTF-16",
             meta);
