@@ -517,14 +517,9 @@ TEST(watcher, neverWritesControlCharactersToTheTerminal)
     watcher w(WATCHER);
     outcome r = w.finish();
     // The controls reach the watcher, as they reach a browser, and are
-    // replaced there. libxml2 before 2.14 drops the escape at the start of
-    // the date's text itself.
-#if LIBXML_VERSION >= 21400
+    // replaced there.
     EXPECT_EQ(r.out, "\xEF\xBF\xBD[31m12-01  \xEF\xBF\xBD]0;owned\xEF\xBF\xBD\xEF\xBF\xBD[2J高职"
                      "\xEF\xBF\xBD\n\n");
-#else
-    EXPECT_EQ(r.out, "[31m12-01  \xEF\xBF\xBD]0;owned\xEF\xBF\xBD\xEF\xBF\xBD[2J高职\xEF\xBF\xBD\n\n");
-#endif
     EXPECT_EQ(r.out.find_first_of("\x1B\x07"), std::string::npos);
     EXPECT_EQ(r.err, emptypage);
 }

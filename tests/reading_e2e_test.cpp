@@ -139,35 +139,28 @@ TEST(reading, readsPagesThatOnlyLookCostly)
 TEST(reading, readsTextThatOnlyLooksLikeACrowdedTag)
 {
     // What a browser reads as text, a comment or script, or one attribute
-    // written many times, is no element of hundreds of attributes.
+    // written many times, hides no item.
     std::string words;
     for (int i = 0; i < 300; ++i)
         words += " w" + std::to_string(i);
     const std::string tag = "a<b" + words, one = item("高职一", "2026-12-01", "/1");
-    // libxml2 before 2.14 reads all but the last as mark-up (docs/reading.md).
-    const bool asbrowser = LIBXML_VERSION >= 21400;
     struct {
         const char *name;
         std::string before;
-        bool read;
     } cases[] = {
-        {"textarea", "<textarea>" + tag + "</textarea>", asbrowser},
-        {"title", "<title>" + tag + "</title>", asbrowser},
-        {"xmp", "<xmp>" + tag + "</xmp>", asbrowser},
-        {"noembed", "<noembed>" + tag + "</noembed>", asbrowser},
-        {"iframe fallback text", "<iframe src=\"/f\">" + tag + "</iframe>", asbrowser},
-        {"noframes", "<noframes>" + tag + "</noframes>", asbrowser},
-        {"a CDATA section", "<![CDATA[ " + tag + " ]]>", asbrowser},
+        {"textarea", "<textarea>" + tag + "</textarea>"},
+        {"title", "<title>" + tag + "</title>"},
+        {"xmp", "<xmp>" + tag + "</xmp>"},
+        {"noembed", "<noembed>" + tag + "</noembed>"},
+        {"iframe fallback text", "<iframe src=\"/f\">" + tag + "</iframe>"},
+        {"noframes", "<noframes>" + tag + "</noframes>"},
+        {"a CDATA section", "<![CDATA[ " + tag + " ]]>"},
         {"an old-style script that writes a script tag",
          "<script><!--\ndocument.write(\"<script src='/a.js'></script>\");\nvar t = \"" + tag +
-             "\";\n--></script>",
-         asbrowser},
-        {"one attribute written 300 times", "<p" + repeated(" x", 150) + repeated(" X", 150) + ">p</p>",
-         true},
+             "\";\n--></script>"},
+        {"one attribute written 300 times", "<p" + repeated(" x", 150) + repeated(" X", 150) + ">p</p>"},
     };
     for (const auto &c : cases) {
-        if (!c.read)
-            continue;
         SCOPED_TRACE(c.name);
         httpserver server(PORT, {page("<html><body>" + c.before + "<ul id=\"news-left\">" + one +
                                       "</ul></body></html>")});
