@@ -5,6 +5,10 @@
 //
 //   newswatch-probe PAGE   a page saved from the browser
 //   newswatch-probe        the site root, fetched as the watcher fetches it
+//   newswatch-probe --suggest [PAGE [ADDRESS]]
+//                          the page's news lists and the settings that read
+//                          them (suggest.h); the page's links resolve
+//                          against ADDRESS, the site root if none is given
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -21,6 +25,7 @@
 #include "itemurl.h"
 #include "layout.h"
 #include "readnews.h"
+#include "suggest.h"
 #include "terminaltext.h"
 
 namespace {
@@ -79,6 +84,21 @@ int main(int argc, char **argv)
 {
     try {
         setupconsole();
+        if (argc > 1 && std::strcmp(argv[1], "--suggest") == 0) {
+            if (argc > 4)
+                throw std::runtime_error("usage: newswatch-probe --suggest [SAVED-PAGE [ADDRESS]]");
+            fetchedpage page;
+            if (argc > 2) {
+                page = savedpage(argv[2]);
+            } else {
+                curlglobal curl;
+                page = fetchpage();
+            }
+            if (argc > 3)
+                page.address = argv[3];
+            printsuggestions(page);
+            return 0;
+        }
         if (argc > 2)
             throw std::runtime_error("usage: newswatch-probe [SAVED-PAGE]");
         newslayout();
