@@ -4,8 +4,9 @@
 // deep as the parser lets them, a class test on every element. Each case is
 // read as the watcher reads it (readnews with the layout), and, for the
 // paths that the reader cuts into stages, once more with the path
-// evaluated whole, as libxml2 alone evaluates it ("whole"); that one is
-// skipped past a few seconds' worth. Prints CPU seconds and peak memory.
+// evaluated whole, as libxml2 alone evaluates it ("whole"), where that
+// ends within seconds. Prints CPU seconds and the peak memory of the
+// process so far (name one case to have its own).
 //
 //   layoutcost            every case
 //   layoutcost NAME...    the cases whose names hold one of the NAMEs
@@ -76,6 +77,27 @@ std::string nested(int depth, int count)
     return page(body);
 }
 
+// The CMS list of the suggestion tests, `count` times, one item each.
+std::string cmslists(int count)
+{
+    std::string body;
+    for (int i = 0; i < count; ++i)
+        body += "<div class=\"main-list\"><ul><li id=\"line_u5_" + std::to_string(i) + "\"><a href=\"../info/" +
+                std::to_string(i) + ".htm\" title=\"招生通知\">招生通知" + std::to_string(i) +
+                "</a><span>2026-12-15</span></li></ul></div>\n";
+    return page(body);
+}
+
+// One dl of `count` dt and dd pairs.
+std::string pairs(int count)
+{
+    std::string body = "<div id=\"gonggao\"><dl>";
+    for (int i = 0; i < count; ++i)
+        body += "<dt><a href=\"/gg/" + std::to_string(i) + ".html\">专科招生报名" + std::to_string(i) +
+                "</a></dt><dd>2026年12月15日</dd>";
+    return page(body + "</dl></div>");
+}
+
 // A list whose every item is nested in the one before it, as an unclosed
 // tag nests them, `count` levels.
 std::string chain(int count)
@@ -91,6 +113,7 @@ struct layoutcase {
     const char *name;
     std::string page;
     const char *items, *title, *date, *link;
+    bool whole;  // also read with the path whole, as libxml2 alone reads it
 };
 
 void run(const layoutcase &c, bool whole)
@@ -134,19 +157,28 @@ int main(int argc, char **argv)
         "a/@title", "normalize-space(substring-before(substring-after(em, \"[\"), \"]\"))", "a/@href"};
     const char *chained[] = {"//ul[@id=\"news\"]//li[a][1]", "normalize-space(a)", "normalize-space(span)",
                              "a/@href"};
+    const char *cms[] = {"//div[@class=\"main-list\"]//li", "normalize-space(a)", "normalize-space(span)",
+                         "a/@href"};
+    const char *dl[] = {"//div[@id=\"gonggao\"]//dt", "normalize-space(a)",
+                        "normalize-space(following-sibling::*[1][self::dd])", "a/@href"};
     std::vector<layoutcase> cases;
-    auto add = [&](const char *name, std::string text, const char *const *l) {
-        cases.push_back({name, std::move(text), l[0], l[1], l[2], l[3]});
+    auto add = [&](const char *name, std::string text, const char *const *l, bool whole = true) {
+        cases.push_back({name, std::move(text), l[0], l[1], l[2], l[3], whole});
     };
     add("table, 2,000 one-row tables", tables(2000), table);
     add("table, 4,000 one-row tables", tables(4000), table);
     add("table, 8,000 one-row tables", tables(8000), table);
     add("table, 10,000 one-row tables", tables(10000), table);
-    add("table, 60,000 one-row tables", tables(60000), table);
+    add("table, 45,000 one-row tables", tables(45000), table, false);
     add("divs, 10,000 one-item lists", divlists(10000), divs);
-    add("divs, 60,000 one-item lists", divlists(60000), divs);
+    add("divs, 45,000 one-item lists", divlists(45000), divs, false);
     add("class test, 10,000 one-item lists", divlists(10000), classtest);
-    add("divs, 250 lists deep, 10,000 below", nested(250, 10000), divs);
+    add("suggested cms, 10,000 one-item lists", cmslists(10000), cms);
+    add("suggested cms, 45,000 one-item lists", cmslists(45000), cms);
+    add("suggested dl, 100,000 pairs", pairs(100000), dl);
+    // Whole, each of the 250 lists merges the 10,000 below it: over ten
+    // minutes.
+    add("divs, 250 lists deep, 10,000 below", nested(250, 10000), divs, false);
     add("chain of 250 nested items", chain(250), chained);
     for (const layoutcase &c : cases) {
         bool wanted = argc < 2;
@@ -155,9 +187,7 @@ int main(int argc, char **argv)
         if (!wanted)
             continue;
         run(c, false);
-        // libxml2 alone: the whole path, past 10,000 items only where it
-        // stays within seconds.
-        if (c.page.size() < 2000000)
+        if (c.whole)
             run(c, true);
     }
 }

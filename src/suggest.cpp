@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "announcenew.h"
+#include "config.h"
 #include "console.h"
 #include "itemurl.h"
 #include "layout.h"
@@ -20,11 +21,6 @@ using nodes = std::vector<xmlNode *>;
 
 constexpr std::size_t npos = std::string::npos;
 
-// The most suggestions printed, the fewest siblings that make a list, and
-// the most lists whose layouts are written and tried, best first.
-constexpr std::size_t shown = 5;
-constexpr std::size_t fewestitems = 3;
-constexpr std::size_t tried = 16;
 
 std::string nameof(const xmlNode *node) { return reinterpret_cast<const char *>(node->name); }
 
@@ -333,14 +329,27 @@ struct group {
     double rough = 0;  // a first score, from the page alone
 };
 
+// The first link with an href inside an element.
+const xmlNode *firstlink(const xmlNode *node)
+{
+    for (const xmlNode *c = node->children; c; c = c->next) {
+        if (!iselement(c))
+            continue;
+        if (nameof(c) == "a" && attribute(c, "href"))
+            return c;
+        if (const xmlNode *found = firstlink(c))
+            return found;
+    }
+    return nullptr;
+}
+
 std::string shapeof(xmlNode *element)
 {
-    nodes links;
-    linksin(element, links);
-    if (links.empty())
+    const xmlNode *link = firstlink(element);
+    if (!link)
         return "";
     std::string shape = nameof(element) + "|";
-    for (const xmlNode *n = links.front(); n != element; n = n->parent)
+    for (const xmlNode *n = link; n != element; n = n->parent)
         shape += nameof(n) + "<";
     return shape;
 }
@@ -362,7 +371,7 @@ void findgroups(xmlNode *node, std::vector<group> &groups)
         here[at->second].members.push_back(c);
     }
     for (group &g : here)
-        if (g.members.size() >= fewestitems)
+        if (g.members.size() >= fewestlistitems)
             groups.push_back(std::move(g));
 }
 
@@ -591,7 +600,7 @@ std::optional<found> layoutfor(const group &g, const pagefacts &facts)
             size += std::min<std::size_t>(characters(*t), 30);
         }
     }
-    if (wanted.size() < fewestitems || wanted.size() * 2 < all.size())
+    if (wanted.size() < fewestlistitems || wanted.size() * 2 < all.size())
         return std::nullopt;
 
     // The items expression: anchored on the nearest id or class around the
@@ -709,8 +718,8 @@ std::vector<suggestion> suggestlayouts(const fetchedpage &page)
     groups.erase(std::remove_if(groups.begin(), groups.end(), [](const group &g) { return g.rough <= 0; }),
                  groups.end());
     std::stable_sort(groups.begin(), groups.end(), [](const group &a, const group &b) { return a.rough > b.rough; });
-    if (groups.size() > tried)
-        groups.resize(tried);
+    if (groups.size() > listsread)
+        groups.resize(listsread);
 
     std::vector<found> all;
     for (const group &g : groups)
@@ -720,7 +729,7 @@ std::vector<suggestion> suggestlayouts(const fetchedpage &page)
     std::stable_sort(all.begin(), all.end(), [](const found &a, const found &b) { return a.score > b.score; });
     std::vector<suggestion> best;
     for (found &f : all) {
-        if (best.size() == shown)
+        if (best.size() == suggestions)
             break;
         best.push_back(std::move(f.settings));
     }
