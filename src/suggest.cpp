@@ -1,6 +1,7 @@
 #include "suggest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -518,7 +519,7 @@ void nestedlike(xmlNode *node, const std::string &shape, nodes &found)
 // A link's text cut short: "…" or "..." at its end, dropped.
 std::string uncut(std::string text)
 {
-    for (std::string_view end : {"…", "...", "…"})
+    for (std::string_view end : {"…", "...", "⋯"})
         if (text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0) {
             text.erase(text.size() - end.size());
             while (!text.empty() && text.back() == ' ')
@@ -584,7 +585,7 @@ std::optional<found> layoutfor(const group &g, const pagefacts &facts)
         all.push_back(m);
         nestedlike(m, shapeof(m), all);
     }
-    layout reading;
+    layout reading;  // its title, date and link, read from each node
     try {
         reading = compilelayout("/", title.c_str(), date.c_str(), link.c_str());
     } catch (const std::runtime_error &) {
