@@ -107,3 +107,11 @@ inline constexpr unsigned maxannouncements = 20;
 // largest real column through fourteen times over, and keeps a slow layout
 // on a hostile page under 3 s. A page that needs more is refused.
 inline constexpr unsigned long maxxpathops = 30000000;
+
+// What `newswatch-probe --suggest` prints and tries (figures: docs/limits.md).
+// Five suggestions fit one screen and held the list a person picks on every page tried.
+inline constexpr std::size_t suggestions = 5;
+// Three siblings make a list: a news column shows more, two links side by side are a pair.
+inline constexpr std::size_t fewestlistitems = 3;
+// Sixteen lists, the best by their shape alone, are written out and read twice each.
+inline constexpr std::size_t listsread = 16;

@@ -11,7 +11,7 @@
 
 #include <libxml/tree.h>
 
-struct readtree;  // readnews.cpp
+struct treereading;  // readnews.cpp
 
 struct newsitem {
     std::string title;
@@ -27,7 +27,7 @@ struct newsfields {
 struct newslist {
     // The page's tree, where the items' dates and links are read; first,
     // so that it outlives the items that point into it.
-    std::shared_ptr<readtree> tree;
+    std::shared_ptr<treereading> tree;
     std::vector<newsitem> items;
     // How many nodes the layout's item expression selected, those without a
     // title included.

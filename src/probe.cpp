@@ -10,6 +10,9 @@
 //                                    watched page's address)
 //   newswatch-probe                  the watched page, fetched as the watcher
 //                                    fetches it
+//   newswatch-probe --suggest [PAGE [ADDRESS]]
+//                                    the page's news lists and the settings
+//                                    that read them (suggest.h)
 //   newswatch-probe --help           the usage
 #include <cerrno>
 #include <cstring>
@@ -32,6 +35,7 @@
 #include "itemurl.h"
 #include "layout.h"
 #include "readnews.h"
+#include "suggest.h"
 #include "terminaltext.h"
 
 namespace {
@@ -39,11 +43,12 @@ namespace {
 // What the command line asks for.
 struct probeargs {
     bool help = false;
+    bool suggest = false;
     std::optional<std::string> page;     // a saved page's file; none: fetch the watched page
     std::optional<std::string> address;  // what the saved page's links resolve against
 };
 
-constexpr char usageline[] = "usage: newswatch-probe [PAGE [ADDRESS]] | --help";
+constexpr char usageline[] = "usage: newswatch-probe [--suggest] [PAGE [ADDRESS]] | --help";
 
 probeargs parseargs(int argc, char **argv)
 {
@@ -56,6 +61,8 @@ probeargs parseargs(int argc, char **argv)
             options = false;
         } else if (options && (arg == "--help" || arg == "-h")) {
             args.help = true;
+        } else if (options && arg == "--suggest") {
+            args.suggest = true;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             throw std::runtime_error("no option " + arg + "; " + usageline);
         } else {
@@ -85,6 +92,8 @@ std::string usage()
            "  ADDRESS   the address the page was saved from: its links resolve against it\n"
            "            (by default the watched page's)\n"
            "  no PAGE   fetches the watched page, as the watcher does\n"
+           "  --suggest finds the page's news lists and prints, for each, the four\n"
+           "            settings that read it and the first items they read\n"
            "  --help    this\n\n"
            "This build's settings:\n"
            "  NEWSWATCH_EDUURL    " + eduurl + "\n" +
@@ -261,6 +270,17 @@ int main(int argc, char **argv)
         probeargs args = parseargs(argc, argv);
         if (args.help) {
             writeout(usage());
+            return 0;
+        }
+        if (args.suggest) {
+            fetchedpage page;
+            if (args.page) {
+                page = savedpage(*args.page, pageaddress(args.address ? *args.address : eduurl));
+            } else {
+                curlglobal curl;
+                page = fetchpage();
+            }
+            printsuggestions(page);
             return 0;
         }
         newslayout();

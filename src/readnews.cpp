@@ -1,6 +1,7 @@
 #include "readnews.h"
 
 #include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "config.h"
@@ -11,11 +12,12 @@
 // The page's tree, with what reading it with the layout takes: the XPath
 // context (its count of operations runs over the whole pass) and the text
 // copied out of the tree so far.
-struct readtree {
+struct treereading {
     xmldocptr doc;
     xpatherror error;
     xpathctxptr xpath;
     std::size_t copied = 0;
+    const layout *columns = nullptr;  // what the list was read with
 };
 
 namespace {
@@ -30,7 +32,7 @@ void bounded(std::string_view page)
 }
 
 // The expression evaluated with `node` as the context node.
-xpathobjptr evaluate(readtree &tree, xmlXPathCompExpr *expression, xmlNode *node,
+xpathobjptr evaluate(treereading &tree, xmlXPathCompExpr *expression, xmlNode *node,
                      const char *setting)
 {
     tree.xpath->node = node;
@@ -48,40 +50,10 @@ xpathobjptr evaluate(readtree &tree, xmlXPathCompExpr *expression, xmlNode *node
                              ")");
 }
 
-// A field of an item: the string value of the first node, in page order,
-// that its expression selects (none if it selects none), or the string,
-// number or boolean that it gives, as a string (none if that is empty). Counted against the text
-// that one pass may copy out of the tree.
-std::optional<std::string> field(readtree &tree, xmlXPathCompExpr *expression, xmlNode *item,
-                                 const char *setting)
+// A text taken out of the tree, counted against the text that one pass may
+// copy out of it.
+std::string counted(treereading &tree, std::string_view read)
 {
-    xpathobjptr value = evaluate(tree, expression, item, setting);
-    xmltextptr text;
-    std::string_view read;
-    if (value->type == XPATH_NODESET) {
-        xmlNodeSet *nodes = value->nodesetval;
-        if (!nodes || nodes->nodeNr == 0)
-            return std::nullopt;
-        // The engine gives a node-set in document order. An attribute of
-        // one text, the usual title or link, is read where it stands.
-        xmlNode *first = nodes->nodeTab[0];
-        xmlNode *only = first->type == XML_ATTRIBUTE_NODE ? first->children : nullptr;
-        if (only && only->type == XML_TEXT_NODE && !only->next && only->content)
-            read = reinterpret_cast<const char *>(only->content);
-        else
-            text.reset(xmlXPathCastNodeToString(first));
-    } else {
-        // A string, a number or a boolean. An empty string is no value: it
-        // is what normalize-space() and the like make of nothing, and a
-        // date that is not there must not be announced as an empty one.
-        text.reset(xmlXPathCastToString(value.get()));
-        if (text && !*text)
-            return std::nullopt;
-    }
-    if (text)
-        read = reinterpret_cast<const char *>(text.get());
-    else if (!read.data())
-        throw std::runtime_error("read page: out of memory");
     tree.copied += read.size();
     if (tree.copied > maxtextmib << 20)
         throw std::runtime_error("read page: the news column's texts come to more than " +
@@ -89,9 +61,124 @@ std::optional<std::string> field(readtree &tree, xmlXPathCompExpr *expression, x
     return std::string(read);
 }
 
-}  // namespace
+// A field of an item: the string value of the first node, in page order,
+// that its expression selects (none if it selects none), or the string,
+// number or boolean that it gives, as a string (none if that is empty). Counted against the text
+// that one pass may copy out of the tree.
+// The nodes of a location path cut into stages (pathstages.h), in page
+// order: each stage evaluated from one node at a time of those the stage
+// before selects, none inside another already taken, whose nodes it would
+// select again.
+std::vector<xmlNode *> staged(treereading &tree, const layoutexpression &expression, xmlNode *node,
+                              const char *setting)
+{
+    std::vector<xmlNode *> nodes{node};
+    for (const xpathcompptr &stage : expression.stages) {
+        std::vector<xmlNode *> next;
+        xmlNode *taken = nullptr;
+        for (xmlNode *context : nodes) {
+            if (taken) {
+                xmlNode *up = context->parent;
+                while (up && up != taken)
+                    up = up->parent;
+                if (up)
+                    continue;
+            }
+            taken = context;
+            xpathobjptr value = evaluate(tree, stage.get(), context, setting);
+            if (value->type != XPATH_NODESET || !value->nodesetval)
+                continue;
+            for (int i = 0; i < value->nodesetval->nodeNr; ++i) {
+                xmlNode *found = value->nodesetval->nodeTab[i];
+                // The engine makes a namespace node anew for each result, and
+                // frees it with the result: nothing that can be read later.
+                if (found->type == XML_NAMESPACE_DECL)
+                    throw std::runtime_error(std::string("read page: ") + setting +
+                                             " selects a namespace node, which is no news item");
+                next.push_back(found);
+            }
+        }
+        nodes = std::move(next);
+    }
+    return nodes;
+}
 
-newslist readnews(std::string_view page)
+// The text of a node that a field selects, counted against the text that
+// one pass may copy out of the tree.
+std::string nodetext(treereading &tree, xmlNode *first);
+
+std::optional<std::string> field(treereading &tree, const layoutexpression &expression, xmlNode *item,
+                                 const char *setting)
+{
+    if (!expression.stages.empty()) {
+        std::vector<xmlNode *> nodes = staged(tree, expression, item, setting);
+        if (nodes.empty())
+            return std::nullopt;
+        return nodetext(tree, nodes.front());
+    }
+    xpathobjptr value = evaluate(tree, expression.whole.get(), item, setting);
+    if (value->type == XPATH_NODESET) {
+        xmlNodeSet *nodes = value->nodesetval;
+        if (!nodes || nodes->nodeNr == 0)
+            return std::nullopt;
+        // The engine gives a node-set in document order.
+        return nodetext(tree, nodes->nodeTab[0]);
+    }
+    // A string, a number or a boolean. An empty string is no value: it is
+    // what normalize-space() and the like make of nothing, and a date that
+    // is not there must not be announced as an empty one.
+    xmltextptr text(xmlXPathCastToString(value.get()));
+    if (!text)
+        throw std::runtime_error("read page: out of memory");
+    if (!*text)
+        return std::nullopt;
+    return counted(tree, reinterpret_cast<const char *>(text.get()));
+}
+
+std::string nodetext(treereading &tree, xmlNode *first)
+{
+    // An attribute of one text, the usual title or link, is read where it
+    // stands.
+    xmlNode *only = first->type == XML_ATTRIBUTE_NODE ? first->children : nullptr;
+    if (only && only->type == XML_TEXT_NODE && !only->next && only->content)
+        return counted(tree, reinterpret_cast<const char *>(only->content));
+    xmltextptr text(xmlXPathCastNodeToString(first));
+    if (!text)
+        throw std::runtime_error("read page: out of memory");
+    return counted(tree, reinterpret_cast<const char *>(text.get()));
+}
+
+// The items that the items expression selects, in page order.
+std::vector<xmlNode *> itemsof(treereading &tree, const layoutexpression &items)
+{
+    xmlNode *root = reinterpret_cast<xmlNode *>(tree.doc.get());
+    if (!items.stages.empty())
+        return staged(tree, items, root, "NEWSWATCH_ITEMS");
+    xpathobjptr value = evaluate(tree, items.whole.get(), root, "NEWSWATCH_ITEMS");
+    if (value->type != XPATH_NODESET)
+        throw std::runtime_error("read page: NEWSWATCH_ITEMS gives no nodes, but a " +
+                                 std::string(value->type == XPATH_STRING    ? "string"
+                                             : value->type == XPATH_NUMBER  ? "number"
+                                             : value->type == XPATH_BOOLEAN ? "boolean"
+                                                                            : "value"));
+    std::vector<xmlNode *> nodes;
+    if (xmlNodeSet *set = value->nodesetval) {
+        nodes.reserve(std::size_t(set->nodeNr));
+        for (int i = 0; i < set->nodeNr; ++i) {
+            // The engine makes a namespace node anew for each result, and
+            // frees it with the result: nothing that a date could be read from.
+            if (set->nodeTab[i]->type == XML_NAMESPACE_DECL)
+                throw std::runtime_error("read page: NEWSWATCH_ITEMS selects a namespace node, "
+                                         "which is no news item");
+            nodes.push_back(set->nodeTab[i]);
+        }
+    }
+    return nodes;
+}
+
+// The page's tree, and the items that `columns` reads from it (none
+// without a layout).
+newslist readwith(std::string_view page, const layout *columns)
 {
     bounded(page);
     // Each sequence that is not well-formed UTF-8 read as U+FFFD, as a
@@ -102,48 +189,70 @@ newslist readnews(std::string_view page)
         page = text;
         bounded(page);
     }
-    auto tree = std::make_shared<readtree>();
+    auto tree = std::make_shared<treereading>();
     pagetree parsed = parsepage(page);
     tree->doc = std::move(parsed.doc);
     newslist news;
     news.base = std::move(parsed.base);
 
-    const layout &columns = newslayout();
     tree->xpath = xpathcontext(tree->doc.get(), tree->error);
     tree->xpath->opLimit = maxxpathops;
-    xpathobjptr items = evaluate(*tree, columns.items.get(),
-                                 reinterpret_cast<xmlNode *>(tree->doc.get()), "NEWSWATCH_ITEMS");
-    if (items->type != XPATH_NODESET)
-        throw std::runtime_error("read page: NEWSWATCH_ITEMS gives no nodes, but a " +
-                                 std::string(items->type == XPATH_STRING    ? "string"
-                                             : items->type == XPATH_NUMBER  ? "number"
-                                             : items->type == XPATH_BOOLEAN ? "boolean"
-                                                                            : "value"));
-    if (xmlNodeSet *nodes = items->nodesetval) {
-        news.selected = std::size_t(nodes->nodeNr);
-        news.items.reserve(std::size_t(nodes->nodeNr));
-        for (int i = 0; i < nodes->nodeNr; ++i) {
-            xmlNode *item = nodes->nodeTab[i];
-            // The engine makes a namespace node anew for each result, and
-            // frees it with the result: nothing that a date could be read from.
-            if (item->type == XML_NAMESPACE_DECL)
-                throw std::runtime_error("read page: NEWSWATCH_ITEMS selects a namespace node, "
-                                         "which is no news item");
+    tree->columns = columns;
+    if (columns) {
+        std::vector<xmlNode *> items = itemsof(*tree, columns->items);
+        news.selected = items.size();
+        news.items.reserve(items.size());
+        for (xmlNode *item : items)
             if (std::optional<std::string> title =
-                    field(*tree, columns.title.get(), item, "NEWSWATCH_TITLE"))
+                    field(*tree, columns->title, item, "NEWSWATCH_TITLE"))
                 news.items.push_back({std::move(*title), item});
-        }
     }
     news.tree = std::move(tree);
     return news;
+}
+
+}  // namespace
+
+newslist readnews(std::string_view page) { return readwith(page, &newslayout()); }
+
+newslist readnews(std::string_view page, const layout &columns) { return readwith(page, &columns); }
+
+newslist readtree(std::string_view page) { return readwith(page, nullptr); }
+
+xmlDoc *pagedoc(const newslist &news) { return news.tree ? news.tree->doc.get() : nullptr; }
+
+std::vector<newsitem> readitems(const newslist &news, const layout &columns)
+{
+    treereading &tree = *news.tree;
+    tree.xpath->opCount = 0;
+    tree.copied = 0;
+    std::vector<newsitem> items;
+    for (xmlNode *item : itemsof(tree, columns.items))
+        if (std::optional<std::string> title = field(tree, columns.title, item, "NEWSWATCH_TITLE"))
+            items.push_back({std::move(*title), item});
+    return items;
+}
+
+std::optional<std::string> readtitle(const newslist &news, const layout &columns, xmlNode *item)
+{
+    return field(*news.tree, columns.title, item, "NEWSWATCH_TITLE");
+}
+
+newsfields readfields(const newslist &news, const layout &columns, xmlNode *item)
+{
+    treereading &tree = *news.tree;
+    return {field(tree, columns.date, item, "NEWSWATCH_DATE"),
+            field(tree, columns.link, item, "NEWSWATCH_LINK")};
 }
 
 newsfields fieldsof(const newslist &news, std::size_t i)
 {
     if (!news.tree)
         return i < news.given.size() ? news.given[i] : newsfields{};
-    const layout &columns = newslayout();
+    if (!news.tree->columns)
+        return {};
+    const layout &columns = *news.tree->columns;
     xmlNode *item = news.items[i].node;
-    return {field(*news.tree, columns.date.get(), item, "NEWSWATCH_DATE"),
-            field(*news.tree, columns.link.get(), item, "NEWSWATCH_LINK")};
+    return {field(*news.tree, columns.date, item, "NEWSWATCH_DATE"),
+            field(*news.tree, columns.link, item, "NEWSWATCH_LINK")};
 }

@@ -13,3 +13,22 @@
 // layout's expressions take more than maxxpathops operations on it or give
 // no nodes for the items, or if the texts taken out of it pass maxtextmib.
 newslist readnews(std::string_view page);
+
+struct layout;  // layout.h
+
+// The same with another layout, which must outlive the list.
+newslist readnews(std::string_view page, const layout &columns);
+
+// The page's tree alone, read and bounded as readnews reads it: no items.
+newslist readtree(std::string_view page);
+
+// The tree a list was read from, which lives as long as the list; none in a
+// list of texts.
+xmlDoc *pagedoc(const newslist &news);
+
+// What `columns` reads from the tree of `news` (read by readtree), as
+// readnews reads it: the items with their titles, each reading bounded
+// anew; and the title, the date and the link of any node as an item.
+std::vector<newsitem> readitems(const newslist &news, const layout &columns);
+std::optional<std::string> readtitle(const newslist &news, const layout &columns, xmlNode *item);
+newsfields readfields(const newslist &news, const layout &columns, xmlNode *item);
