@@ -19,7 +19,7 @@ namespace {
 
 const std::string root = "http://127.0.0.1:" + std::to_string(PORT);
 const std::string listpage = root + "/xwzx/tzgg.htm?lb=1";
-const std::string usageline = "usage: newswatch-probe [PAGE [ADDRESS]] | --help\n";
+const std::string usageline = "usage: newswatch-probe [--suggest] [PAGE [ADDRESS]] | --help\n";
 
 void writefile(const std::string &path, const std::string &text)
 {
