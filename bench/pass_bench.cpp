@@ -6,6 +6,7 @@
 #include "announcenew.h"
 #include "benchmarks.h"
 #include "config.h"
+#include "decodepage.h"
 #include "fetchpage.h"
 #include "handles.h"
 #include "httpserver.h"
@@ -53,7 +54,8 @@ void registerpass()
 {
     benchmark::RegisterBenchmark("pass/1MB", [](benchmark::State &state) {
         serve();
-        newslist first = readnews(fetchpage().text);
+        fetchedbody fetched = fetchpage();
+        newslist first = readnews(decodebody(fetched.body, fetched.contenttype).text);
         announced alll;
         for (const newsitem &item : first.items)
             alll.add(item.title);

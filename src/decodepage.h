@@ -10,6 +10,15 @@ struct decodedpage {
     std::string encoding;
 };
 
+// A page as the watcher reads it: its text, the address it came from (its
+// links resolve against it) and the encoding it was decoded from (its links'
+// queries are encoded in it).
+struct webpage {
+    std::string text;
+    std::string address;
+    std::string encoding;
+};
+
 // Turns a response body into UTF-8 text, choosing the encoding as a browser
 // would: a byte-order mark (UTF-8 or UTF-16) first, whatever the response
 // says; failing that, the charset that the Content-Type names; then a <meta>

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "config.h"
-#include "decodepage.h"
 #include "handles.h"
 #include "itemurl.h"
 #include "markuptext.h"
@@ -174,7 +173,7 @@ void setopt(CURL *curl, CURLoption option, T value)
 
 }  // namespace
 
-fetchedpage fetchpage()
+fetchedbody fetchpage()
 {
     curlptr curl(curl_easy_init());
     if (!curl)
@@ -289,6 +288,5 @@ fetchedpage fetchpage()
     const char *contenttype = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contenttype) != CURLE_OK)
         contenttype = nullptr;
-    decodedpage decoded = decodebody(t.body, contenttype ? contenttype : "");
-    return {std::move(decoded.text), url, std::move(decoded.encoding)};
+    return {std::move(t.body), contenttype ? contenttype : "", url};
 }

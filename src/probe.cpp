@@ -116,7 +116,7 @@ std::string pageaddress(const std::string &given)
 
 // A saved page, decoded as a fetched one without a charset in its
 // Content-Type: by its byte-order mark, or the charset its <meta> names.
-fetchedpage savedpage(const std::string &path, const std::string &address)
+webpage savedpage(const std::string &path, const std::string &address)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -133,6 +133,18 @@ fetchedpage savedpage(const std::string &path, const std::string &address)
         throw std::runtime_error("read " + path + ": " + std::strerror(errno));
     decodedpage decoded = decodebody(body, "");
     return {std::move(decoded.text), address, std::move(decoded.encoding)};
+}
+
+// The saved page the arguments name, or else the watched page, fetched as
+// the watcher fetches it.
+webpage pageof(const probeargs &args)
+{
+    if (args.page)
+        return savedpage(*args.page, pageaddress(args.address ? *args.address : eduurl));
+    curlglobal curl;
+    fetchedbody fetched = fetchpage();
+    decodedpage decoded = decodebody(fetched.body, fetched.contenttype);
+    return {std::move(decoded.text), fetched.address, std::move(decoded.encoding)};
 }
 
 // What the probe shows for a date or a link that an item has none of.
@@ -233,7 +245,7 @@ std::string explanation(const newslist &news)
            "place among the lists ((//ul[@class=\"...\"])[2]/li/a).\n";
 }
 
-void probe(const fetchedpage &page)
+void probe(const webpage &page)
 {
     newslist news = readnews(page.text);
     const std::string base = linkbase(page.address, news.base, page.encoding);
@@ -273,23 +285,11 @@ int main(int argc, char **argv)
             return 0;
         }
         if (args.suggest) {
-            fetchedpage page;
-            if (args.page) {
-                page = savedpage(*args.page, pageaddress(args.address ? *args.address : eduurl));
-            } else {
-                curlglobal curl;
-                page = fetchpage();
-            }
-            printsuggestions(page);
+            printsuggestions(pageof(args));
             return 0;
         }
         newslayout();
-        if (args.page) {
-            probe(savedpage(*args.page, pageaddress(args.address ? *args.address : eduurl)));
-        } else {
-            curlglobal curl;
-            probe(fetchpage());
-        }
+        probe(pageof(args));
     } catch (const std::exception &e) {
         writefailure("newswatch-probe", e.what());
         return 1;

@@ -664,7 +664,7 @@ std::optional<found> layoutfor(const group &g, const pagefacts &facts)
 
 // The list a layout reads from the page, read as a watcher built with it
 // reads it; none where that is not what the tree gave.
-bool readasawatcher(const fetchedpage &page, const pagefacts &facts, suggestion &s)
+bool readasawatcher(const webpage &page, const pagefacts &facts, suggestion &s)
 {
     try {
         layout columns = compilelayout(s.items.c_str(), s.title.c_str(), s.date.c_str(), s.link.c_str());
@@ -705,7 +705,7 @@ std::string shellword(const std::string &text)
 
 }  // namespace
 
-std::vector<suggestion> suggestlayouts(const fetchedpage &page)
+std::vector<suggestion> suggestlayouts(const webpage &page)
 {
     pagefacts facts{readtree(page.text), {}, {}};
     xmlNode *root = xmlDocGetRootElement(pagedoc(facts.tree));
@@ -737,7 +737,7 @@ std::vector<suggestion> suggestlayouts(const fetchedpage &page)
     return best;
 }
 
-void printsuggestions(const fetchedpage &page)
+void printsuggestions(const webpage &page)
 {
     std::vector<suggestion> found = suggestlayouts(page);
     if (found.empty())

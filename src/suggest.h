@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fetchpage.h"
+#include "decodepage.h"
 
 struct suggestion {
     std::string items, title, date, link;  // the four settings
@@ -22,9 +22,9 @@ struct suggestion {
 // built with them reads the page, and kept only if that reading is the
 // list that was found, every item with a title, a date and a link.
 // `page.address` is where the page's links resolve.
-std::vector<suggestion> suggestlayouts(const fetchedpage &page);
+std::vector<suggestion> suggestlayouts(const webpage &page);
 
 // What `newswatch-probe --suggest` prints: each suggestion with its number
 // of items, its first three as announced, and its settings as shell
 // arguments for cmake. Throws when the page holds no list to suggest.
-void printsuggestions(const fetchedpage &page);
+void printsuggestions(const webpage &page);

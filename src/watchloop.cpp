@@ -5,17 +5,20 @@
 
 #include "announcenew.h"
 #include "config.h"
+#include "decodepage.h"
 #include "fetchpage.h"
 #include "readnews.h"
 
 void watchpass(announced &alll)
 {
-    fetchedpage page = fetchpage();
+    fetchedbody fetched = fetchpage();
+    decodedpage page = decodebody(fetched.body, fetched.contenttype);
+    std::string().swap(fetched.body);
     newslist news = readnews(page.text);
     // The tree holds all that is read from here on: the text goes first,
     // and the tree last, after the items that point into it.
     std::string().swap(page.text);
-    announcenew(news, page.address, alll, page.encoding);
+    announcenew(news, fetched.address, alll, page.encoding);
 }
 
 void watchloop(announced &alll)
