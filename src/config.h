@@ -43,27 +43,21 @@ inline constexpr const char *headers[] = {
     "(KHTML, like Gecko) Chrome/84.0.4147.105 Safari/537.36",
 };
 
-// The fetch gives up when it cannot connect, or cannot finish, within these.
-// The fetch's limit is counted on a clock from its start, whatever arrives.
+// Bounds: each with its reason here; their figures are in docs/limits.md.
+
+// The fetch gives up when it cannot connect, or cannot finish, within these,
+// counted on a clock from its start, whatever arrives: a server that
+// trickles or stalls never holds the watcher.
 inline constexpr long connecttimeout = 15;  // seconds
 inline constexpr long fetchtimeout = 60;    // seconds
-inline constexpr long maxredirects = 10;
+inline constexpr long maxredirects = 10;    // as many as a browser follows in practice
 
-// The largest page the watcher takes, counted as it arrives, after
-// decompression; a larger one is a failed fetch. The largest home pages of
-// big news portals are 1 to 2 MB of HTML, the watched kind of site sends
-// well under 1 MB: 16 MiB is eight times the largest of them, and what a
-// server can make the watcher hold stays far below a desktop's memory.
+// The largest page, after decompression: eight times the largest home pages
+// of big portals, far below a desktop's memory.
 inline constexpr unsigned maxpagemib = 16;
 
-// The most bytes of headers one response may carry, every line counted with
-// its line break; past it the fetch fails. Real responses carry a few KiB,
-// cookies and policies included; Chromium takes 256 KiB. libcurl takes a
-// line of at most 100 KiB (CURL_MAX_HTTP_HEADER), and its own bound on all
-// of them, 300 KiB since the fix for CVE-2023-38039, fails the fetch with a
-// word that differs from one release to the next. At 200 KiB the watcher's
-// bound always comes first: a response that would pass it stays below
-// 200 KiB until its last line, and that line is at most 100 KiB.
+// The most bytes of headers one response may carry: real ones carry a few
+// KiB, and at 200 KiB this bound always comes before libcurl's own 300 KiB.
 inline constexpr unsigned maxheaderkib = 200;
 
 // The most text the reader hands the parser, in UTF-8: 16 MiB of GBK or
@@ -87,25 +81,14 @@ inline constexpr unsigned long maxnodes = 800000;
 // to 40 levels, and a column under hundreds of unclosed tags still reads.
 inline constexpr unsigned maxdepth = 4096;
 
-// The most items one pass announces and opens in the browser. A real news
-// column shows 10 to 30 items and a busy day brings 2 to 5 new ones that
-// match, so 20 lets a whole first look at a column through in one or two
-// passes; a page that holds thousands of new matching items still starts
-// no more than 20 openers at once. The items past it are neither announced
-// nor recorded in that pass: the next passes announce them, in page order,
-// 20 at a time. It also bounds what a pass adds to the record of what was
-// announced: 20 digests of 32 bytes, about 1.3 KiB with the set's own
-// bookkeeping, about 190 KiB a day at the ten-minute wait.
+// The most items one pass announces and opens: a first look at a real
+// column passes in one or two passes, and a page of thousands of new items
+// starts no storm of browsers; the rest wait for the next passes.
 inline constexpr unsigned maxannouncements = 20;
 
-// The most operations libxml2's XPath engine may spend on one page: the
-// layout's items, the title of each, and the date and link of each item
-// announced, all counted together. The default layout takes about 70 an
-// item (30,000 items: 2.1 million); libxml2 runs 10 to 27 million of them a
-// second here, fewer the more each one does (a step over every element of
-// the page in a predicate: 10.6 million a second). 30 million lets the
-// largest real column through fourteen times over, and keeps a slow layout
-// on a hostile page under 3 s. A page that needs more is refused.
+// The most operations libxml2's XPath engine may spend on one page, the
+// layout's every expression counted together: the largest real column
+// fourteen times over, and a slow layout on a hostile page within 3 s.
 inline constexpr unsigned long maxxpathops = 30000000;
 
 // What `newswatch-probe --suggest` prints and tries (figures: docs/limits.md).
