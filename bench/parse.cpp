@@ -7,6 +7,7 @@
 #include <libxml/HTMLparser.h>
 
 #include "handles.h"
+#include "xpath.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "xpathhandles.h"
+#include "xpath.h"
 
 int main(int argc, char **argv)
 {

@@ -6,11 +6,22 @@
 
 #include <curl/curl.h>
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
 
-#include "freewith.h"
-#include "xpathhandles.h"
+// The deleter: the library's function that frees the handle.
+template <auto fn>
+struct freewith {
+    template <typename T>
+    void operator()(T *p) const { fn(p); }
+};
 
 using curlptr = std::unique_ptr<CURL, freewith<curl_easy_cleanup>>;
 using curllistptr = std::unique_ptr<curl_slist, freewith<curl_slist_free_all>>;
 
 using xmldocptr = std::unique_ptr<xmlDoc, freewith<xmlFreeDoc>>;
+using xpathcompptr = std::unique_ptr<xmlXPathCompExpr, freewith<xmlXPathFreeCompExpr>>;
+using xpathctxptr = std::unique_ptr<xmlXPathContext, freewith<xmlXPathFreeContext>>;
+using xpathobjptr = std::unique_ptr<xmlXPathObject, freewith<xmlXPathFreeObject>>;
+// A text that libxml2 made (xmlFree is a variable, not a function).
+inline void freexmltext(xmlChar *text) { xmlFree(text); }
+using xmltextptr = std::unique_ptr<xmlChar, freewith<freexmltext>>;

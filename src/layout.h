@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "xpathhandles.h"
+#include "xpath.h"
 
 // One expression compiled whole, and, where it is a location path that
 // pathstages.h cuts, each of its stages.

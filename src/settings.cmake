@@ -59,7 +59,7 @@ function(newswatch_checklayout items title date link)
     try_compile(built ${CMAKE_BINARY_DIR}/checklayout/${whose}/build
       SOURCES ${PROJECT_SOURCE_DIR}/src/checklayout.cpp
       CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}/src"
-      LINK_LIBRARIES LibXml2::LibXml2
+      LINK_LIBRARIES LibXml2::LibXml2 CURL::libcurl  # handles.h
       CXX_STANDARD 17
       COPY_FILE ${checker}
       OUTPUT_VARIABLE output)

@@ -1,6 +1,5 @@
-// libxml2's XPath engine: owning pointers for its handles, and compiling one
-// expression of the layout. Apart from handles.h, so that the configure
-// step's layout check (checklayout.cpp) needs libxml2 alone.
+// libxml2's XPath engine: a context that keeps its errors, and compiling one
+// expression of the layout.
 #pragma once
 
 #include <memory>
@@ -10,14 +9,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
-#include "freewith.h"
-
-using xpathcompptr = std::unique_ptr<xmlXPathCompExpr, freewith<xmlXPathFreeCompExpr>>;
-using xpathctxptr = std::unique_ptr<xmlXPathContext, freewith<xmlXPathFreeContext>>;
-using xpathobjptr = std::unique_ptr<xmlXPathObject, freewith<xmlXPathFreeObject>>;
-// A text that libxml2 made (xmlFree is a variable, not a function).
-inline void freexmltext(xmlChar *text) { xmlFree(text); }
-using xmltextptr = std::unique_ptr<xmlChar, freewith<freexmltext>>;
+#include "handles.h"
 
 // The last error libxml2's XPath engine reported to the context, kept for
 // the message of a failure. Complaints are never printed.
