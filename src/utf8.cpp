@@ -15,78 +15,6 @@ bool ascii8(const char *p, bool nul)
     return (word & high) == 0 && (!nul || ((word - low) & ~word & high) == 0);
 }
 
-// True if s[i] starts a well-formed three-byte sequence whose lead byte
-// allows any continuation bytes: E1 to EC, which hold the CJK ideographs.
-bool commonthree(std::string_view s, size_t i)
-{
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    return s.size() - i >= 3 && byte(i) >= 0xE1 && byte(i) <= 0xEC && (byte(i + 1) & 0xC0) == 0x80 &&
-           (byte(i + 2) & 0xC0) == 0x80;
-}
-
-// Length of the well-formed sequence at s[i], or 0 if there is none; in that
-// case *bad is the length of the maximal subpart to replace (at least 1).
-size_t sequence(std::string_view s, size_t i, size_t *bad, bool nul)
-{
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char b = byte(i);
-    if (b == 0 && nul) {
-        *bad = 1;
-        return 0;
-    }
-    if (b < 0x80)
-        return 1;
-
-    size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-        len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
-    } else {
-        *bad = 1;
-        return 0;
-    }
-
-    for (size_t k = 1; k < len; ++k) {
-        if (i + k >= s.size() || byte(i + k) < (k == 1 ? lo : 0x80) ||
-            byte(i + k) > (k == 1 ? hi : 0xBF)) {
-            *bad = k;
-            return 0;
-        }
-    }
-    return len;
-}
-
-// Where the first ill-formed sequence (or with `nul` NUL) at or after `from`
-// begins; the end of the text if there is none.
-size_t firstbad(std::string_view s, size_t from, bool nul)
-{
-    size_t i = from;
-    while (i < s.size()) {
-        if (s.size() - i >= 8 && ascii8(s.data() + i, nul)) {
-            i += 8;
-            continue;
-        }
-        if (commonthree(s, i)) {
-            i += 3;
-            continue;
-        }
-        size_t bad = 0;
-        size_t len = sequence(s, i, &bad, nul);
-        if (!len)
-            return i;
-        i += len;
-    }
-    return s.size();
-}
-
 // A UTF-8 validator as a state machine whose whole transition for one byte
 // is one shift: each state is a bit offset into a 64-bit row per byte value,
 // and the row holds at that offset the offset of the next state. One load
@@ -165,33 +93,58 @@ bool wellformed(std::string_view s, bool nul)
     return nul ? dfa::valid(s, dfa::nonul, true) : dfa::valid(s, dfa::plain, false);
 }
 
+namespace {
+
+// Walks the text by the validator's machine, calling keep(from, to) for each
+// run of well-formed text and bad() for each maximal subpart of an
+// ill-formed sequence, in order: the bytes from the start of a sequence up
+// to the byte the machine refuses (that byte itself where it starts the
+// sequence), or to the end of the text.
+template <typename Keep, typename Bad>
+void walk(std::string_view s, const dfa::table &t, Keep keep, Bad bad)
+{
+    size_t kept = 0, start = 0, i = 0;
+    uint64_t state = dfa::ok;
+    while (i < s.size()) {
+        if (state == dfa::ok)
+            start = i;
+        uint64_t next = (t.row[static_cast<unsigned char>(s[i])] >> state) & 63;
+        if (next != dfa::bad) {
+            state = next;
+            ++i;
+            continue;
+        }
+        keep(kept, start);
+        bad();
+        // A refused lead byte is the subpart; a refused later byte starts
+        // anew.
+        i = kept = i == start ? i + 1 : i;
+        state = dfa::ok;
+    }
+    if (state != dfa::ok) {
+        keep(kept, start);
+        bad();
+        kept = s.size();
+    }
+    keep(kept, s.size());
+}
+
+}  // namespace
+
 std::string validutf8(std::string_view s, bool nul)
 {
     if (wellformed(s, nul))
         return std::string(s);
+    const dfa::table &t = nul ? dfa::nonul : dfa::plain;
     // Counted first, so that the text is allocated once at its final size:
     // grown by doubling, 16 MiB of bad bytes would take 64 MiB for 48.
-    size_t first = firstbad(s, 0, nul);
-    if (first == s.size())
-        return std::string(s);
-    size_t size = s.size();
-    for (size_t i = first; i < s.size(); i = firstbad(s, i, nul)) {
-        size_t bad = 0;
-        sequence(s, i, &bad, nul);
-        size += sizeof replacementchar - 1 - bad;
-        i += bad;
-    }
+    size_t size = 0;
+    walk(s, t, [&](size_t from, size_t to) { size += to - from; },
+         [&] { size += sizeof replacementchar - 1; });
     std::string out;
     out.reserve(size);
-    size_t copied = 0;
-    for (size_t i = first; i < s.size(); i = firstbad(s, copied, nul)) {
-        size_t bad = 0;
-        sequence(s, i, &bad, nul);
-        out.append(s, copied, i - copied);
-        out += replacementchar;
-        copied = i + bad;
-    }
-    out.append(s, copied, s.size() - copied);
+    walk(s, t, [&](size_t from, size_t to) { out.append(s, from, to - from); },
+         [&] { out += replacementchar; });
     return out;
 }
 
