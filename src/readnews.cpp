@@ -61,10 +61,19 @@ std::string counted(treereading &tree, std::string_view read)
     return std::string(read);
 }
 
-// A field of an item: the string value of the first node, in page order,
-// that its expression selects (none if it selects none), or the string,
-// number or boolean that it gives, as a string (none if that is empty). Counted against the text
-// that one pass may copy out of the tree.
+// Appends the nodes of a result to `out`. The engine makes a namespace node
+// anew for each result, and frees it with the result: nothing that can be
+// read later.
+void keepnodes(const xmlNodeSet *set, const char *setting, std::vector<xmlNode *> &out)
+{
+    for (int i = 0; set && i < set->nodeNr; ++i) {
+        if (set->nodeTab[i]->type == XML_NAMESPACE_DECL)
+            throw std::runtime_error(std::string("read page: ") + setting +
+                                     " selects a namespace node, which is no news item");
+        out.push_back(set->nodeTab[i]);
+    }
+}
+
 // The nodes of a location path cut into stages (pathstages.h), in page
 // order: each stage evaluated from one node at a time of those the stage
 // before selects, none inside another already taken, whose nodes it would
@@ -86,17 +95,8 @@ std::vector<xmlNode *> staged(treereading &tree, const layoutexpression &express
             }
             taken = context;
             xpathobjptr value = evaluate(tree, stage.get(), context, setting);
-            if (value->type != XPATH_NODESET || !value->nodesetval)
-                continue;
-            for (int i = 0; i < value->nodesetval->nodeNr; ++i) {
-                xmlNode *found = value->nodesetval->nodeTab[i];
-                // The engine makes a namespace node anew for each result, and
-                // frees it with the result: nothing that can be read later.
-                if (found->type == XML_NAMESPACE_DECL)
-                    throw std::runtime_error(std::string("read page: ") + setting +
-                                             " selects a namespace node, which is no news item");
-                next.push_back(found);
-            }
+            if (value->type == XPATH_NODESET)
+                keepnodes(value->nodesetval, setting, next);
         }
         nodes = std::move(next);
     }
@@ -105,8 +105,23 @@ std::vector<xmlNode *> staged(treereading &tree, const layoutexpression &express
 
 // The text of a node that a field selects, counted against the text that
 // one pass may copy out of the tree.
-std::string nodetext(treereading &tree, xmlNode *first);
+std::string nodetext(treereading &tree, xmlNode *first)
+{
+    // An attribute of one text, the usual title or link, is read where it
+    // stands.
+    xmlNode *only = first->type == XML_ATTRIBUTE_NODE ? first->children : nullptr;
+    if (only && only->type == XML_TEXT_NODE && !only->next && only->content)
+        return counted(tree, reinterpret_cast<const char *>(only->content));
+    xmltextptr text(xmlXPathCastNodeToString(first));
+    if (!text)
+        throw std::runtime_error("read page: out of memory");
+    return counted(tree, reinterpret_cast<const char *>(text.get()));
+}
 
+// A field of an item: the string value of the first node, in page order,
+// that its expression selects (none if it selects none), or the string,
+// number or boolean that it gives, as a string (none if that is empty),
+// counted against the text that one pass may copy out of the tree.
 std::optional<std::string> field(treereading &tree, const layoutexpression &expression, xmlNode *item,
                                  const char *setting)
 {
@@ -135,19 +150,6 @@ std::optional<std::string> field(treereading &tree, const layoutexpression &expr
     return counted(tree, reinterpret_cast<const char *>(text.get()));
 }
 
-std::string nodetext(treereading &tree, xmlNode *first)
-{
-    // An attribute of one text, the usual title or link, is read where it
-    // stands.
-    xmlNode *only = first->type == XML_ATTRIBUTE_NODE ? first->children : nullptr;
-    if (only && only->type == XML_TEXT_NODE && !only->next && only->content)
-        return counted(tree, reinterpret_cast<const char *>(only->content));
-    xmltextptr text(xmlXPathCastNodeToString(first));
-    if (!text)
-        throw std::runtime_error("read page: out of memory");
-    return counted(tree, reinterpret_cast<const char *>(text.get()));
-}
-
 // The items that the items expression selects, in page order.
 std::vector<xmlNode *> itemsof(treereading &tree, const layoutexpression &items)
 {
@@ -162,18 +164,29 @@ std::vector<xmlNode *> itemsof(treereading &tree, const layoutexpression &items)
                                              : value->type == XPATH_BOOLEAN ? "boolean"
                                                                             : "value"));
     std::vector<xmlNode *> nodes;
-    if (xmlNodeSet *set = value->nodesetval) {
-        nodes.reserve(std::size_t(set->nodeNr));
-        for (int i = 0; i < set->nodeNr; ++i) {
-            // The engine makes a namespace node anew for each result, and
-            // frees it with the result: nothing that a date could be read from.
-            if (set->nodeTab[i]->type == XML_NAMESPACE_DECL)
-                throw std::runtime_error("read page: NEWSWATCH_ITEMS selects a namespace node, "
-                                         "which is no news item");
-            nodes.push_back(set->nodeTab[i]);
-        }
-    }
+    keepnodes(value->nodesetval, "NEWSWATCH_ITEMS", nodes);
     return nodes;
+}
+
+// The items that `columns` selects, each with its title; `selected` is set
+// to the number of nodes selected, titled or not.
+std::vector<newsitem> titleditems(treereading &tree, const layout &columns, std::size_t &selected)
+{
+    std::vector<xmlNode *> nodes = itemsof(tree, columns.items);
+    selected = nodes.size();
+    std::vector<newsitem> items;
+    items.reserve(nodes.size());
+    for (xmlNode *item : nodes)
+        if (std::optional<std::string> title = field(tree, columns.title, item, "NEWSWATCH_TITLE"))
+            items.push_back({std::move(*title), item});
+    return items;
+}
+
+// The date and the link of an item.
+newsfields fieldsat(treereading &tree, const layout &columns, xmlNode *item)
+{
+    return {field(tree, columns.date, item, "NEWSWATCH_DATE"),
+            field(tree, columns.link, item, "NEWSWATCH_LINK")};
 }
 
 // The page's tree, and the items that `columns` reads from it (none
@@ -198,15 +211,8 @@ newslist readwith(std::string_view page, const layout *columns)
     tree->xpath = xpathcontext(tree->doc.get(), tree->error);
     tree->xpath->opLimit = maxxpathops;
     tree->columns = columns;
-    if (columns) {
-        std::vector<xmlNode *> items = itemsof(*tree, columns->items);
-        news.selected = items.size();
-        news.items.reserve(items.size());
-        for (xmlNode *item : items)
-            if (std::optional<std::string> title =
-                    field(*tree, columns->title, item, "NEWSWATCH_TITLE"))
-                news.items.push_back({std::move(*title), item});
-    }
+    if (columns)
+        news.items = titleditems(*tree, *columns, news.selected);
     news.tree = std::move(tree);
     return news;
 }
@@ -226,11 +232,8 @@ std::vector<newsitem> readitems(const newslist &news, const layout &columns)
     treereading &tree = *news.tree;
     tree.xpath->opCount = 0;
     tree.copied = 0;
-    std::vector<newsitem> items;
-    for (xmlNode *item : itemsof(tree, columns.items))
-        if (std::optional<std::string> title = field(tree, columns.title, item, "NEWSWATCH_TITLE"))
-            items.push_back({std::move(*title), item});
-    return items;
+    std::size_t selected = 0;
+    return titleditems(tree, columns, selected);
 }
 
 std::optional<std::string> readtitle(const newslist &news, const layout &columns, xmlNode *item)
@@ -240,9 +243,7 @@ std::optional<std::string> readtitle(const newslist &news, const layout &columns
 
 newsfields readfields(const newslist &news, const layout &columns, xmlNode *item)
 {
-    treereading &tree = *news.tree;
-    return {field(tree, columns.date, item, "NEWSWATCH_DATE"),
-            field(tree, columns.link, item, "NEWSWATCH_LINK")};
+    return fieldsat(*news.tree, columns, item);
 }
 
 newsfields fieldsof(const newslist &news, std::size_t i)
@@ -251,8 +252,5 @@ newsfields fieldsof(const newslist &news, std::size_t i)
         return i < news.given.size() ? news.given[i] : newsfields{};
     if (!news.tree->columns)
         return {};
-    const layout &columns = *news.tree->columns;
-    xmlNode *item = news.items[i].node;
-    return {field(*news.tree, columns.date, item, "NEWSWATCH_DATE"),
-            field(*news.tree, columns.link, item, "NEWSWATCH_LINK")};
+    return fieldsat(*news.tree, *news.tree->columns, news.items[i].node);
 }
