@@ -1,6 +1,5 @@
 #include "buildtree.h"
 
-#include <cctype>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include <libxml/dict.h>
 
 #include "config.h"
+#include "markuptext.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ std::string nameof(const GumboElement &element)
             return svg;
     std::string name(original.data ? original.data : "", original.length);
     for (char &c : name)
-        c = char(std::tolower((unsigned char)c));
+        c = asciilower(c);
     return name.empty() ? "unknown" : name;
 }
 

@@ -1,5 +1,6 @@
 #include "parsepage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csetjmp>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "buildtree.h"
 #include "config.h"
 #include "cputime.h"
+#include "markuptext.h"
 
 namespace {
 
@@ -137,7 +139,7 @@ pagetree parsepage(std::string_view page)
         throw std::runtime_error("read page: the page is empty");
     // A body of white space alone holds no page, whatever a parser makes of
     // it: as an empty one, it stops the watcher.
-    if (page.find_first_not_of(" \t\n\f\r") == std::string_view::npos)
+    if (std::all_of(page.begin(), page.end(), ishtmlspace))
         throw std::runtime_error("read page: no HTML document could be built from it");
     budget b;
     GumboOptions options = kGumboDefaultOptions;

@@ -254,11 +254,8 @@ void probe(const webpage &page)
         const std::string &title = news.items[i].title;
         newsfields fields = fieldsof(news, i);
         std::string link = none;
-        if (fields.url) {
-            std::string address = itemurl(base, *fields.url, page.encoding);
-            link = address.empty() ? terminaltext(*fields.url) + " (not opened: no http or https address)"
-                                   : terminaltext(address);
-        }
+        if (fields.url)
+            link = shownaddress(base, *fields.url, page.encoding);
         std::string_view keyword = keywordin(title);
         matching += !keyword.empty();
         writeout(std::to_string(i + 1) + ". " + terminaltext(title) +

@@ -1,7 +1,6 @@
 #include "suggest.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "config.h"
 #include "console.h"
 #include "itemurl.h"
+#include "markuptext.h"
 #include "layout.h"
 #include "readnews.h"
 #include "terminaltext.h"
@@ -402,7 +402,7 @@ bool navigation(const xmlNode *node)
         if (name == "nav" || name == "header" || name == "footer")
             return true;
         std::string words = attribute(node, "id").value_or("") + " " + attribute(node, "class").value_or("");
-        std::transform(words.begin(), words.end(), words.begin(), [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); });
+        std::transform(words.begin(), words.end(), words.begin(), asciilower);
         for (const char *w : {"nav", "menu", "foot", "header", "breadcrumb", "links"})
             if (words.find(w) != npos)
                 return true;
@@ -672,7 +672,7 @@ bool readasawatcher(const webpage &page, const pagefacts &facts, suggestion &s)
         newslist news = readnews(page.text, columns);
         if (news.items.size() != expected.size())
             return false;
-        const std::string base = linkbase(page.address, news.base);
+        const std::string base = linkbase(page.address, news.base, page.encoding);
         s.count = news.items.size();
         for (std::size_t i = 0; i < news.items.size(); ++i) {
             newsfields fields = fieldsof(news, i);
@@ -680,19 +680,27 @@ bool readasawatcher(const webpage &page, const pagefacts &facts, suggestion &s)
             if (news.items[i].title != expected[i].title || !fields.titletime || !fields.url ||
                 fields.titletime != there.titletime || fields.url != there.url)
                 return false;
-            if (s.first.size() < 3) {
-                std::string address = itemurl(base, *fields.url);
+            if (s.first.size() < 3)
                 s.first.push_back({terminaltext(*fields.titletime), terminaltext(news.items[i].title),
-                                   address.empty() ? terminaltext(*fields.url) +
-                                                         " (not opened: no http or https address)"
-                                                   : terminaltext(address)});
-            }
+                                   shownaddress(base, *fields.url, page.encoding)});
         }
         return !news.items.empty();
     } catch (const std::runtime_error &) {
         return false;
     }
 }
+
+}  // namespace
+
+std::string shownaddress(const std::string &base, const std::string &link,
+                         const std::string &encoding)
+{
+    std::string address = itemurl(base, link, encoding);
+    return address.empty() ? terminaltext(link) + " (not opened: no http or https address)"
+                           : terminaltext(address);
+}
+
+namespace {
 
 // The text as one argument of a POSIX shell.
 std::string shellword(const std::string &text)

@@ -28,3 +28,9 @@ std::vector<suggestion> suggestlayouts(const webpage &page);
 // of items, its first three as announced, and its settings as shell
 // arguments for cmake. Throws when the page holds no list to suggest.
 void printsuggestions(const webpage &page);
+
+// A link as the probe shows it, terminal-safe: the address the watcher would
+// open, resolved against `base` with the page's encoding, or the link
+// itself and why it opens nothing.
+std::string shownaddress(const std::string &base, const std::string &link,
+                         const std::string &encoding);
