@@ -11,8 +11,10 @@
 openerstub::openerstub()
 {
     std::string script = dir() + "/xdg-open";
+    // The address is written under a lock: the shell writes a long one in
+    // several pieces, which another opener's line could land between.
     std::ofstream(script) << "#!/bin/sh\n"
-                             "printf '%s\\n' \"$1\" >> '" + dir() + "/opened'\n"
+                             "{ flock 9 && printf '%s\\n' \"$1\" >&9; } 9>> '" + dir() + "/opened'\n"
                              // the session, the sixth field of its stat line
                              "read -r stat < /proc/$$/stat && set -- ${stat##*') '} &&\n"
                              "  echo \"$4\" >> '" + dir() + "/sessions'\n"
