@@ -1,7 +1,6 @@
 // The news list: the items of the news column, in page order, each with its
-// title. An item's date and link are read only when it is announced: from
-// the page's tree, which the list keeps for as long as it lives, or, in a
-// list made of texts alone, from the texts given with it.
+// title. An item's date and link are read only when it is announced, from
+// the page's tree, which the list keeps for as long as it lives.
 #pragma once
 
 #include <memory>
@@ -15,7 +14,7 @@ struct treereading;  // readnews.cpp
 
 struct newsitem {
     std::string title;
-    xmlNode *node = nullptr;  // the item in the page's tree; none in a list of texts
+    xmlNode *node = nullptr;  // the item in the page's tree
 };
 
 // An item's date and link as texts: none where it has none.
@@ -35,11 +34,9 @@ struct newslist {
     // The href of the page's first <base> element that has one, as the page
     // gives it: the links resolve against it. None if no <base> has an href.
     std::optional<std::string> base;
-    // Or, in a list of texts alone, each item's date and link.
-    std::vector<newsfields> given;
 };
 
 // The date and the link of item i: from the tree, by the layout's date and
 // link expressions, counted against the same bounds as the titles (see
-// readnews.h); or the texts given with a list of texts.
+// readnews.h).
 newsfields fieldsof(const newslist &news, std::size_t i);

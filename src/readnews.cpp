@@ -225,7 +225,7 @@ newslist readnews(std::string_view page, const layout &columns) { return readwit
 
 newslist readtree(std::string_view page) { return readwith(page, nullptr); }
 
-xmlDoc *pagedoc(const newslist &news) { return news.tree ? news.tree->doc.get() : nullptr; }
+xmlDoc *pagedoc(const newslist &news) { return news.tree->doc.get(); }
 
 std::vector<newsitem> readitems(const newslist &news, const layout &columns)
 {
@@ -248,8 +248,6 @@ newsfields readfields(const newslist &news, const layout &columns, xmlNode *item
 
 newsfields fieldsof(const newslist &news, std::size_t i)
 {
-    if (!news.tree)
-        return i < news.given.size() ? news.given[i] : newsfields{};
     if (!news.tree->columns)
         return {};
     return fieldsat(*news.tree, *news.tree->columns, news.items[i].node);

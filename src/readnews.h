@@ -22,8 +22,7 @@ newslist readnews(std::string_view page, const layout &columns);
 // The page's tree alone, read and bounded as readnews reads it: no items.
 newslist readtree(std::string_view page);
 
-// The tree a list was read from, which lives as long as the list; none in a
-// list of texts.
+// The tree a list was read from, which lives as long as the list.
 xmlDoc *pagedoc(const newslist &news);
 
 // What `columns` reads from the tree of `news` (read by readtree), as

@@ -11,6 +11,7 @@
 #include "announcenew.h"
 #include "config.h"
 #include "openerstub.h"
+#include "readnews.h"
 
 namespace {
 
@@ -43,15 +44,44 @@ struct entry {
     std::optional<std::string> titletime, url;
 };
 
+std::string escaped(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// A page whose news column, in the default layout, holds the items: a date
+// or a link left out where an item has none.
+std::string pageof(const std::vector<entry> &items, const std::optional<std::string> &base)
+{
+    std::string page = "<!DOCTYPE html><html><head>";
+    if (base)
+        page += "<base href=\"" + escaped(*base) + "\">";
+    page += "</head><body><ul id=\"news-left\">\n";
+    for (const entry &e : items) {
+        page += "<li><a title=\"" + escaped(e.title) + "\"";
+        if (e.url)
+            page += " href=\"" + escaped(*e.url) + "\"";
+        page += ">x</a><span><span>[要闻]</span>";
+        if (e.titletime)
+            page += "<span>" + escaped(*e.titletime) + "</span>";
+        page += "</span></li>\n";
+    }
+    return page + "</ul></body></html>";
+}
+
 run announce(const std::vector<entry> &items, announced &alll,
            std::optional<std::string> base = std::nullopt, const std::string &page = root)
 {
-    newslist news;
-    news.base = base;
-    for (const entry &e : items) {
-        news.items.push_back({e.title});
-        news.given.push_back({e.titletime, e.url});
-    }
+    newslist news = readnews(pageof(items, base));
     run r;
     testing::internal::CaptureStdout();
     try {
@@ -90,7 +120,7 @@ TEST_F(announcenewtest, announcesEachNewMatchingTitleOnce)
         {"the same title twice: only the first, with its own date and link",
          {{"高职", "d1", "/1"}, {"高职", "d2", "/2"}}, {}, "d1  高职\n\n", {root + "/1"},
          {"高职"}, ""},
-        {"an empty news list", {}, {}, "", {}, {}, ""},
+        {"an empty title matches nothing", {{"", "d", "/1"}}, {}, "", {}, {}, ""},
         {"a keyword in the date or link only",
          {{"天气", "高职", "/专科"}}, {}, "", {}, {}, ""},
         {"a keyword is matched exactly",
@@ -104,17 +134,17 @@ TEST_F(announcenewtest, announcesEachNewMatchingTitleOnce)
         {"text is written as it stands, untrimmed",
          {{" 高职 ", "\t2026-12-01 ", "/1"}}, {}, "\t2026-12-01    高职 \n\n", {root + "/1"},
          {" 高职 "}, ""},
-        {"control characters reach the terminal as U+FFFD, alll keeps the title",
+        {"control characters reach the terminal as U+FFFD, and alll as the tree reads them",
          {{"\x1B[2J高职\xC2\x9B", "\x1B]0;x\x07", "/1"}}, {},
          "\xEF\xBF\xBD]0;x\xEF\xBF\xBD  \xEF\xBF\xBD[2J高职\xEF\xBF\xBD\n\n", {root + "/1"},
-         {"\x1B[2J高职\xC2\x9B"}, ""},
-        {"a line break in a title or date is one blank, alll keeps the title",
+         {"\xEF\xBF\xBD[2J高职\xEF\xBF\xBD"}, ""},
+        {"a line break in a title or date is one blank, alll keeps the title as read",
          {{"\n\n2099-12-31  专科\r\n高职", "2026-12-01\r", "/1"}}, {},
          "2026-12-01     2099-12-31  专科 高职\n\n", {root + "/1"},
-         {"\n\n2099-12-31  专科\r\n高职"}, ""},
+         {"\n\n2099-12-31  专科\n高职"}, ""},
         {"bytes that are not UTF-8 reach the terminal as U+FFFD",
          {{"高职\xE9", "\x9B" "2J", "/1"}}, {},
-         "\xEF\xBF\xBD" "2J  高职\xEF\xBF\xBD\n\n", {root + "/1"}, {"高职\xE9"}, ""},
+         "\xEF\xBF\xBD" "2J  高职\xEF\xBF\xBD\n\n", {root + "/1"}, {"高职\xEF\xBF\xBD"}, ""},
         {"a full address is opened as it is",
          {{"高职", "d", "https://other.example.org/a.html"}}, {}, "d  高职\n\n",
          {"https://other.example.org/a.html"}, {"高职"}, ""},

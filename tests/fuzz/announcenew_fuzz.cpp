@@ -2,8 +2,9 @@
 // announcement. The input holds the three texts separated by NUL bytes (a
 // text read from a page never holds one); an input with fewer leaves the link,
 // or the date and the link, out, so that those failures are fuzzed too. The
-// page is in UTF-8, GBK or Big5 by the input's length, so that a link's query
-// goes through each encoder.
+// texts are written, escaped, into a page of the default layout, and the item
+// is what readnews() reads from it. The page is in UTF-8, GBK or Big5 by the
+// input's length, so that a link's query goes through each encoder.
 //
 // Standard output goes to a scratch file that is read back after each input,
 // so what is checked is what really reached the output. The browser opener is
@@ -14,10 +15,9 @@
 // Promises checked: the output is well-formed UTF-8 with no control
 // character but tab, and one announcement is one line: no line break but the
 // two that end it (no CR, VT, FF, NEL, U+2028 or U+2029 at all); every
-// address opened is
-// an http or https address with no blank, control or non-ASCII byte left
-// unescaped; a matching title is announced and opened once, and a title that
-// matches nothing leaves no trace.
+// address opened is an http or https address with no blank, control or
+// non-ASCII byte left unescaped; a matching title is announced and opened
+// once, and a title that matches nothing leaves no trace.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +32,7 @@
 #include "check.h"
 #include "config.h"
 #include "openbrowser.h"
+#include "readnews.h"
 
 namespace {
 
@@ -122,6 +123,33 @@ std::vector<std::string> split(std::string_view input)
     }
 }
 
+std::string escaped(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The page of one item in the default layout: its date or link left out as
+// the input leaves them out.
+std::string pageof(const std::vector<std::string> &fields)
+{
+    std::string page = "<ul id=\"news-left\"><li><a title=\"" + escaped(fields[0]) + "\"";
+    if (fields.size() > 2)
+        page += " href=\"" + escaped(fields[2]) + "\"";
+    page += ">x</a><span><span>[要闻]</span>";
+    if (fields.size() > 1)
+        page += "<span>" + escaped(fields[1]) + "</span>";
+    return page + "</span></li></ul>";
+}
+
 }  // namespace
 
 // Stands in for the watcher's own, which this build leaves out.
@@ -133,15 +161,10 @@ void openbrowser(const std::string &address)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::vector<std::string> fields = split({reinterpret_cast<const char *>(data), size});
-    const std::string &title = fields[0];
-    newslist news;
-    news.items.push_back({title});
-    news.given.emplace_back();
-    bool hasdate = fields.size() > 1, haslink = fields.size() > 2;
-    if (hasdate)
-        news.given[0].titletime = fields[1];
-    if (haslink)
-        news.given[0].url = fields[2];
+    newslist news = readnews(pageof(fields));
+    require(news.items.size() == 1, "the item read wrongly", fields[0]);
+    const std::string &title = news.items[0].title;  // as the tree reads it
+    bool hasdate = fields.size() > 1 && !fields[1].empty(), haslink = fields.size() > 2;
 
     const char *encodings[] = {"UTF-8", "GBK", "Big5"};
     const char *encoding = encodings[size % 3];
