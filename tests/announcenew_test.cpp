@@ -12,6 +12,7 @@
 #include "config.h"
 #include "openerstub.h"
 #include "readnews.h"
+#include "textpage.h"
 
 namespace {
 
@@ -38,50 +39,12 @@ struct run {
     std::string failure;
 };
 
-// An item as texts: its title, date and link.
-struct entry {
-    std::string title;
-    std::optional<std::string> titletime, url;
-};
-
-std::string escaped(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-// A page whose news column, in the default layout, holds the items: a date
-// or a link left out where an item has none.
-std::string pageof(const std::vector<entry> &items, const std::optional<std::string> &base)
-{
-    std::string page = "<!DOCTYPE html><html><head>";
-    if (base)
-        page += "<base href=\"" + escaped(*base) + "\">";
-    page += "</head><body><ul id=\"news-left\">\n";
-    for (const entry &e : items) {
-        page += "<li><a title=\"" + escaped(e.title) + "\"";
-        if (e.url)
-            page += " href=\"" + escaped(*e.url) + "\"";
-        page += ">x</a><span><span>[要闻]</span>";
-        if (e.titletime)
-            page += "<span>" + escaped(*e.titletime) + "</span>";
-        page += "</span></li>\n";
-    }
-    return page + "</ul></body></html>";
-}
+using entry = textitem;
 
 run announce(const std::vector<entry> &items, announced &alll,
            std::optional<std::string> base = std::nullopt, const std::string &page = root)
 {
-    newslist news = readnews(pageof(items, base));
+    newslist news = readnews(textpage(items, base));
     run r;
     testing::internal::CaptureStdout();
     try {

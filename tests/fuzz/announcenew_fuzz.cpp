@@ -33,6 +33,7 @@
 #include "config.h"
 #include "openbrowser.h"
 #include "readnews.h"
+#include "textpage.h"
 
 namespace {
 
@@ -123,33 +124,6 @@ std::vector<std::string> split(std::string_view input)
     }
 }
 
-std::string escaped(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-// The page of one item in the default layout: its date or link left out as
-// the input leaves them out.
-std::string pageof(const std::vector<std::string> &fields)
-{
-    std::string page = "<ul id=\"news-left\"><li><a title=\"" + escaped(fields[0]) + "\"";
-    if (fields.size() > 2)
-        page += " href=\"" + escaped(fields[2]) + "\"";
-    page += ">x</a><span><span>[要闻]</span>";
-    if (fields.size() > 1)
-        page += "<span>" + escaped(fields[1]) + "</span>";
-    return page + "</span></li></ul>";
-}
-
 }  // namespace
 
 // Stands in for the watcher's own, which this build leaves out.
@@ -161,7 +135,13 @@ void openbrowser(const std::string &address)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::vector<std::string> fields = split({reinterpret_cast<const char *>(data), size});
-    newslist news = readnews(pageof(fields));
+    textitem item;
+    item.title = fields[0];
+    if (fields.size() > 1)
+        item.titletime = fields[1];
+    if (fields.size() > 2)
+        item.url = fields[2];
+    newslist news = readnews(textpage({item}));
     require(news.items.size() == 1, "the item read wrongly", fields[0]);
     const std::string &title = news.items[0].title;  // as the tree reads it
     bool hasdate = fields.size() > 1 && !fields[1].empty(), haslink = fields.size() > 2;
