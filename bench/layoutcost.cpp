@@ -176,8 +176,7 @@ int main(int argc, char **argv)
     add("suggested cms, 10,000 one-item lists", cmslists(10000), cms);
     add("suggested cms, 45,000 one-item lists", cmslists(45000), cms);
     add("suggested dl, 100,000 pairs", pairs(100000), dl);
-    // Whole, each of the 250 lists merges the 10,000 below it: over ten
-    // minutes.
+    // Not run whole: each of the 250 lists would merge the 10,000 below it.
     add("divs, 250 lists deep, 10,000 below", nested(250, 10000), divs, false);
     add("chain of 250 nested items", chain(250), chained);
     for (const layoutcase &c : cases) {

@@ -62,9 +62,7 @@ void registerpass()
         size_t before = alll.size();
         paired(state, [&] { watchpass(alll); },
                {{"fetch", [] { benchmark::DoNotOptimize(fetchonly()); }},
-                {"html5parse", [] { html5parse(pageof(mb1)); }},
-                {"parse", [] { parseonly(pageof(mb1)); }},
-                {"parse+xpath", [] { parsexpath(pageof(mb1)); }}});
+                {"html5parse", [] { html5parse(pageof(mb1)); }}});
         if (alll.size() != before)
             state.SkipWithError("a title was announced");
     })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterationsfor(mb1));

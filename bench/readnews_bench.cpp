@@ -1,5 +1,4 @@
-// Reading the news list beside gumbo's parse alone, at three page sizes,
-// and libxml2's parse and XPath for reference.
+// Reading the news list beside gumbo's parse alone, at three page sizes.
 #include "benchmarks.h"
 #include "pages.h"
 #include "paired.h"
@@ -10,10 +9,8 @@ void warmup()
 {
     for (size_t bytes : {kb30, mb1, mb16})
         gbkpageof(bytes);
-    for (size_t bytes : {kb30, mb1, mb8, mb16}) {
+    for (size_t bytes : {kb30, mb1, mb8, mb16})
         html5parse(pageof(bytes));
-        parseonly(pageof(bytes));
-    }
     for (size_t bytes : {kb30, mb1, mb8})
         readnews(pageof(bytes));
 }
@@ -25,9 +22,7 @@ void registerreadnews()
             const std::string &page = pageof(bytes);
             size_t items = 0;
             paired(state, [&] { items = readnews(page).items.size(); },
-                   {{"html5parse", [&] { html5parse(page); }},
-                    {"parse", [&] { parseonly(page); }},
-                    {"parse+xpath", [&] { parsexpath(page); }}});
+                   {{"html5parse", [&] { html5parse(page); }}});
             state.counters["items"] = double(items);
         })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterationsfor(bytes));
     }
