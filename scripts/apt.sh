@@ -15,6 +15,8 @@ done
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 echo "installing:$missing" >&2
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q >&2
 # shellcheck disable=SC2086
-$sudo apt-get install -y -q --no-install-recommends $missing >&2
+if ! { $sudo apt-get update -q && $sudo apt-get install -y -q --no-install-recommends $missing; } >&2; then
+    echo "apt.sh: could not install$missing (apt-get's words are above): reach a Debian or Ubuntu archive, or install them yourself" >&2
+    exit 1
+fi
