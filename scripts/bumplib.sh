@@ -5,7 +5,7 @@
 # lists, writes its version and the SHA-256 of its .dsc into the file, and
 # prints the old and the new version.
 #
-#   scripts/bumplib.sh NAME [VERSION]     NAME: libxml2, ada or curl
+#   scripts/bumplib.sh NAME [VERSION]     NAME: gumbo, libxml2, ada or curl
 #
 # Commit the change on its own, once the whole suite (scripts/test.sh) has
 # passed with it: the browser check's list of known differences and the

@@ -2,10 +2,11 @@
 // watcher watches (the watched page, the wait, the keywords and the layout of
 // the news column) come from the CMake settings NEWSWATCH_EDUURL,
 // NEWSWATCH_WAIT, NEWSWATCH_KEYWORDS, NEWSWATCH_ITEMS, NEWSWATCH_TITLE,
-// NEWSWATCH_DATE and NEWSWATCH_LINK: change them there, not here. They are declared here and defined, for each
-// watcher a build makes, in a small file of its own made from
-// src/settings.cpp.in, so that the rest of the code is compiled once for
-// all of them. Everything below them is the same for every watcher.
+// NEWSWATCH_DATE and NEWSWATCH_LINK: change them there, not here. They are
+// declared here and defined, for each watcher a build makes, in a small file
+// of its own made from src/settings.cpp.in, so that the rest of the code is
+// compiled once for all of them. Everything below them is the same for every
+// watcher.
 #pragma once
 
 #include <cstddef>
@@ -45,53 +46,39 @@ inline constexpr const char *headers[] = {
 
 // Bounds: each with its reason here; their figures are in docs/limits.md.
 
-// The fetch gives up when it cannot connect, or cannot finish, within these,
-// counted on a clock from its start, whatever arrives: a server that
-// trickles or stalls never holds the watcher.
+// A server that stalls or trickles never holds the watcher: the fetch ends by the clock.
 inline constexpr long connecttimeout = 15;  // seconds
-inline constexpr long fetchtimeout = 60;    // seconds
+inline constexpr long fetchtimeout = 60;    // seconds, from the fetch's start, redirects included
 inline constexpr long maxredirects = 10;    // as many as a browser follows in practice
 
-// The largest page, after decompression: eight times the largest home pages
-// of big portals, far below a desktop's memory.
+// The largest page, after decompression: eight times the largest portal's home page.
 inline constexpr unsigned maxpagemib = 16;
 
-// The most bytes of headers one response may carry: real ones carry a few
-// KiB, and at 200 KiB this bound always comes before libcurl's own 300 KiB.
+// A response's headers in all: real ones carry a few KiB; this comes before libcurl's own bound.
 inline constexpr unsigned maxheaderkib = 200;
 
-// The most text the reader hands the parser, in UTF-8: 16 MiB of GBK or
-// Big5 decode to at most 24 MiB; bytes that do not decode can make more.
+// The text handed to the parser, in UTF-8: the largest page in GBK or Big5 decodes to no more.
 inline constexpr std::size_t maxtextmib = 24;
 
-// The most memory the HTML parser may take for one page's tree: a
-// real-shaped page takes ten times its size, so the largest page is read.
+// The parser's memory for one page's tree: a real-shaped page four times the largest portal's fits.
 inline constexpr unsigned maxparsemib = 160;
 
-// The most CPU time the HTML parser may spend on one page: real pages take
-// milliseconds, and the parse of deep or misnested mark-up grows faster
-// than the page; past it the pass stays within 5 s, XPath included.
+// The parser's CPU time for one page: real pages take milliseconds, misnested mark-up far more.
 inline constexpr unsigned maxparseseconds = 3;
 
-// The most nodes the tree that XPath reads may hold (elements, attributes
-// with their values, runs of text, comments): it bounds libxml2's memory.
+// The nodes libxml2 holds for XPath (elements, attributes, texts, comments): its memory follows them.
 inline constexpr unsigned long maxnodes = 800000;
 
-// The deepest the tree may nest elements, html counted: real pages nest 20
-// to 40 levels, and a column under hundreds of unclosed tags still reads.
+// How deep elements nest, html counted: real pages nest tens deep, sloppy ones a few hundred.
 inline constexpr unsigned maxdepth = 4096;
 
-// The most items one pass announces and opens: a first look at a real
-// column passes in one or two passes, and a page of thousands of new items
-// starts no storm of browsers; the rest wait for the next passes.
+// Announcements a pass: a first look passes in one or two, a flood starts no browser storm.
 inline constexpr unsigned maxannouncements = 20;
 
-// The most operations libxml2's XPath engine may spend on one page, the
-// layout's every expression counted together: the largest real column
-// fourteen times over, and a slow layout on a hostile page within 3 s.
+// XPath operations a page, the layout's every expression counted: a real column takes a fraction.
 inline constexpr unsigned long maxxpathops = 30000000;
 
-// What `newswatch-probe --suggest` prints and tries (figures: docs/limits.md).
+// What `newswatch-probe --suggest` prints and tries.
 // Five suggestions fit one screen and held the list a person picks on every page tried.
 inline constexpr std::size_t suggestions = 5;
 // Three siblings make a list: a news column shows more, two links side by side are a pair.

@@ -5,8 +5,8 @@
 // merges what each gives into the result, checking every new node against
 // every node found before (xmlXPathNodeSetMergeAndClear), which its
 // operation limit does not count. `//x[p]//y[q]` merges the descendants of
-// every x so: 8,000 one-row tables (1.1 MB) took 15 s of CPU, twice as many
-// four times as long. Cut at its descendant steps, the path is evaluated a
+// every x so, in time that grows with the square of the page (figures:
+// docs/limits.md). Cut at its descendant steps, the path is evaluated a
 // stage at a time from one node at a time (readnews.cpp), where no merge
 // meets more than one context node's own nodes.
 #pragma once

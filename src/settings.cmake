@@ -12,15 +12,15 @@ function(newswatch_checksettings eduurl wait keywords)
   endif()
   string(LENGTH "${wait}" digits)
   if(NOT wait MATCHES "^(0|[1-9][0-9]*)$" OR digits GREATER 9)
-    message(FATAL_ERROR "newswatch: the wait must be a whole number of seconds, "
+    message(FATAL_ERROR "newswatch: NEWSWATCH_WAIT must be a whole number of seconds, "
       "written without leading zeros, below 1000000000; got '${wait}'")
   endif()
   if(keywords STREQUAL "")
-    message(FATAL_ERROR "newswatch: the keyword list is empty")
+    message(FATAL_ERROR "newswatch: NEWSWATCH_KEYWORDS is empty")
   endif()
   foreach(k IN LISTS keywords)
     if(k STREQUAL "")
-      message(FATAL_ERROR "newswatch: the keyword list '${keywords}' holds an empty keyword, "
+      message(FATAL_ERROR "newswatch: NEWSWATCH_KEYWORDS '${keywords}' holds an empty keyword, "
         "which would match every title")
     endif()
   endforeach()
