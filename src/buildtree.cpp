@@ -8,6 +8,7 @@
 #include <libxml/dict.h>
 
 #include "config.h"
+#include "handles.h"
 #include "markuptext.h"
 
 namespace {
@@ -133,22 +134,26 @@ public:
             name = xmlDictLookup(doc_->dict, BAD_CAST nameof(element).c_str(), -1);
         }
         // The dictionary's name, which the node does not free.
-        xmlNode *node = made(xmlNewDocNodeEatName(doc_, nullptr, const_cast<xmlChar *>(made(name)),
-                                                  nullptr));
+        xmlnodeptr node(made(xmlNewDocNodeEatName(doc_, nullptr, const_cast<xmlChar *>(made(name)),
+                                                  nullptr)));
         // Each attribute is added after the last one, which stands in for
         // the list's start meanwhile, so that a long list takes no walk.
         xmlAttr *first = nullptr;
-        for (unsigned i = 0; i < element.attributes.length; ++i) {
+        unsigned i = 0;
+        for (; i < element.attributes.length; ++i) {
             const auto *attribute = static_cast<const GumboAttribute *>(element.attributes.data[i]);
-            xmlAttr *added = made(xmlNewNsProp(node, nullptr, BAD_CAST attribute->name,
-                                               BAD_CAST attribute->value));
+            xmlAttr *added = xmlNewNsProp(node.get(), nullptr, BAD_CAST attribute->name,
+                                          BAD_CAST attribute->value);
+            if (!added)
+                break;
             if (!first)
                 first = added;
             node->properties = added;
         }
-        if (first)
-            node->properties = first;
-        return node;
+        node->properties = first;  // the whole list again, freed with the node on a failure
+        if (i < element.attributes.length)
+            throw std::runtime_error("read page: out of memory");
+        return node.release();
     }
 
     xmlNode *text(const GumboNode &node)

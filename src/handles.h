@@ -19,6 +19,7 @@ using curlptr = std::unique_ptr<CURL, freewith<curl_easy_cleanup>>;
 using curllistptr = std::unique_ptr<curl_slist, freewith<curl_slist_free_all>>;
 
 using xmldocptr = std::unique_ptr<xmlDoc, freewith<xmlFreeDoc>>;
+using xmlnodeptr = std::unique_ptr<xmlNode, freewith<xmlFreeNode>>;  // one not yet in a document's tree
 using xpathcompptr = std::unique_ptr<xmlXPathCompExpr, freewith<xmlXPathFreeCompExpr>>;
 using xpathctxptr = std::unique_ptr<xmlXPathContext, freewith<xmlXPathFreeContext>>;
 using xpathobjptr = std::unique_ptr<xmlXPathObject, freewith<xmlXPathFreeObject>>;
