@@ -17,6 +17,6 @@ echo "installing:$missing" >&2
 export DEBIAN_FRONTEND=noninteractive
 # shellcheck disable=SC2086
 if ! { $sudo apt-get update -q && $sudo apt-get install -y -q --no-install-recommends $missing; } >&2; then
-    echo "apt.sh: could not install$missing (apt-get's words are above): reach a Debian or Ubuntu archive, or install them yourself" >&2
+    echo "apt.sh: could not install$missing: apt-get says why above (no archive in reach, another apt at work, no sudo); or install them yourself" >&2
     exit 1
 fi

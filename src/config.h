@@ -49,15 +49,15 @@ inline constexpr const char *headers[] = {
 // A server that stalls or trickles never holds the watcher: the fetch ends by the clock.
 inline constexpr long connecttimeout = 15;  // seconds
 inline constexpr long fetchtimeout = 60;    // seconds, from the fetch's start, redirects included
-inline constexpr long maxredirects = 10;    // as many as a browser follows in practice
+inline constexpr long maxredirects = 20;    // as many as Chromium and Firefox follow
 
 // The largest page, after decompression: eight times the largest portal's home page.
 inline constexpr unsigned maxpagemib = 16;
 
-// A response's headers in all: real ones carry a few KiB; this comes before libcurl's own bound.
+// A response's headers in all: real ones carry a few KiB; this comes before libcurl's 300 KiB.
 inline constexpr unsigned maxheaderkib = 200;
 
-// The text handed to the parser, in UTF-8: the largest page in GBK or Big5 decodes to no more.
+// The text handed to the parser, in UTF-8: the largest page of Chinese in GBK or Big5 fits.
 inline constexpr std::size_t maxtextmib = 24;
 
 // The parser's memory for one page's tree: a real-shaped page four times the largest portal's fits.

@@ -193,8 +193,8 @@ TEST(watcher, endsWhenARedirectLeadsNowhereItMayGo)
         const char *reason;
     } cases[] = {
         {"to another scheme", {response(302, {{"Location", "ftp://127.0.0.1/x"}}, "")}, "ftp"},
-        {"round in a circle", std::vector<reply>(12, response(302, {{"Location", "/"}}, "")),
-         "redirects"},
+        {"round in a circle", std::vector<reply>(22, response(302, {{"Location", "/"}}, "")),
+         "more than 20 redirects"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

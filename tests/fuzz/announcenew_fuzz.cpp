@@ -2,8 +2,10 @@
 // announcement. The input holds the three texts separated by NUL bytes (a
 // text read from a page never holds one); an input with fewer leaves the link,
 // or the date and the link, out, so that those failures are fuzzed too. The
-// texts are written, escaped, into a page of the default layout, and the item
-// is what readnews() reads from it. The page is in UTF-8, GBK or Big5 by the
+// texts are written into a page of the default layout, their control
+// characters as character references and their own references kept, so
+// that whatever a page can carry reaches the announcement; the item is what
+// readnews() reads from it. The page is in UTF-8, GBK or Big5 by the
 // input's length, so that a link's query goes through each encoder.
 //
 // Standard output goes to a scratch file that is read back after each input,
@@ -141,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         item.titletime = fields[1];
     if (fields.size() > 2)
         item.url = fields[2];
-    newslist news = readnews(textpage({item}));
+    newslist news = readnews(textpage({item}, std::nullopt, true));
     require(news.items.size() == 1, "the item read wrongly", fields[0]);
     const std::string &title = news.items[0].title;  // as the tree reads it
     bool hasdate = fields.size() > 1 && !fields[1].empty(), haslink = fields.size() > 2;
