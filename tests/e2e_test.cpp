@@ -161,6 +161,8 @@ TEST(watcher, readsABig5PageAndACompressedOne)
 TEST(watcher, followsRedirectsToThePage)
 {
     const std::string localhost = "http://localhost:" + std::to_string(PORT);
+    std::vector<reply> twentyhops(20, response(302, {{"Location", "/"}}, ""));
+    twentyhops.push_back(page(home));
     struct {
         const char *name;
         std::vector<reply> script;
@@ -173,6 +175,7 @@ TEST(watcher, followsRedirectsToThePage)
          {response(302, {{"Location", root + "/a/"}}, ""),
           response(301, {{"Location", localhost + "/b.html"}}, ""), page(home)},
          homelinks(localhost)},
+        {"through twenty hops, as many as a browser follows", twentyhops, homeopened},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -80,19 +80,6 @@ TEST(fetch, followsARedirectWhereChromiumGoes)
     }
 }
 
-TEST(fetch, followsTwentyRedirectsAsABrowserDoes)
-{
-    std::vector<reply> script(20, response(302, {{"Location", "/"}}, ""));
-    script.push_back(page(relative));
-    httpserver server(PORT, script);
-    watcher w(WATCHER);
-    outcome r = w.finish();
-    EXPECT_EQ(r.out, "d  高职\n\n");
-    EXPECT_EQ(w.opened(), list{root + "/a.html"});
-    EXPECT_EQ(r.err, emptypage);
-    EXPECT_EQ(server.requests().size(), 22u);
-}
-
 TEST(fetch, readsARedirectWithAnEmptyLocationAsThePage)
 {
     // As Chromium: an empty Location names nothing, and the redirect is
