@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <libxml/xmlversion.h>
 #include <unistd.h>
 #include <zlib.h>
 

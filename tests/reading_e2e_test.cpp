@@ -5,7 +5,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <libxml/xmlversion.h>
 
 #include "httpserver.h"
 #include "newspages.h"

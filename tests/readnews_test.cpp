@@ -3,7 +3,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <libxml/xmlversion.h>
 
 #include "config.h"
 #include "readnews.h"
