@@ -84,9 +84,11 @@ build() {
             return
         fi
     fi
-    # gumbo's upstream tree is built by a CMake file of the project's own.
+    # An upstream tree that a CMake file of the project's own builds
+    # (scripts/NAME.cmake: gumbo's) has that file in its recipe.
+    own=scripts/$name.cmake
     lists=""
-    [ "$name" = gumbo ] && lists=$(sha256sum scripts/gumbo.cmake | cut -d' ' -f1)
+    if [ -f "$own" ]; then lists=$(sha256sum "$own" | cut -d' ' -f1); fi
     recipe="$sha $patches $compiler${lists:+ $lists} $*"
     # A version that stood in for the pinned one, once it had left the
     # archive, is recorded beside it.
@@ -112,7 +114,7 @@ build() {
         echo "libs: $name $version could not be fetched (above)" >&2
         exit 1
     fi
-    [ "$name" = gumbo ] && cp scripts/gumbo.cmake "$dir/tree/CMakeLists.txt"
+    if [ -n "$lists" ]; then cp "$own" "$dir/tree/CMakeLists.txt"; fi
     if [ "$built" = "$version" ]; then
         rm -f "$instead"
     else

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The install step's rules, stated once: where the pinned libraries are
 # built, and which versions of a system's library stand in for a pin.
-# Sourced by scripts/libs.sh, scripts/debsource.sh and scripts/bumplib.sh;
-# run by CMake (src/libraries.cmake):
+# Sourced by scripts/libs.sh and scripts/debsource.sh; run by CMake
+# (src/libraries.cmake):
 #
 #   sh scripts/pinrules.sh cache                      prints the cache folder
 #   sh scripts/pinrules.sh inrange HAVE PIN RANGE     succeeds when version

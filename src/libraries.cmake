@@ -59,19 +59,17 @@ function(newswatch_library name package)
     find_package(${package} QUIET)
   endif()
   if(NOT ${package}_FOUND AND name STREQUAL "gumbo")
-    # vcpkg's port names its package file unofficial-gumbo.
+    # gumbo has no CMake package file of its own: vcpkg's port names it
+    # unofficial-gumbo, and Debian's and Ubuntu's libgumbo-dev have a
+    # pkg-config file only.
     find_package(unofficial-gumbo CONFIG QUIET)
+    find_package(PkgConfig QUIET)
     if(unofficial-gumbo_FOUND)
       add_library(gumbo::gumbo ALIAS unofficial::gumbo::gumbo)
       set(gumbo_FOUND TRUE)
       set(gumbo_VERSION "${unofficial-gumbo_VERSION}")
       set(gumbo_DIR "${unofficial-gumbo_DIR}")
-    endif()
-  endif()
-  if(NOT ${package}_FOUND AND name STREQUAL "gumbo")
-    # Debian's and Ubuntu's libgumbo-dev have a pkg-config file only.
-    find_package(PkgConfig QUIET)
-    if(PKG_CONFIG_FOUND)
+    elseif(PKG_CONFIG_FOUND)
       pkg_check_modules(gumbo QUIET IMPORTED_TARGET GLOBAL gumbo)
       if(gumbo_FOUND)
         add_library(gumbo::gumbo ALIAS PkgConfig::gumbo)
@@ -109,13 +107,14 @@ function(newswatch_library name package)
   else()
     set(why "NEWSWATCH_PINNED_LIBS is OFF")
   endif()
-  set(inrange 1)
-  set(range "")
-  if(NEWSWATCH_SH)
-    execute_process(COMMAND ${NEWSWATCH_SH} ${PROJECT_SOURCE_DIR}/scripts/pinrules.sh inrange
-      "${found}" "${version}" "${system}"
-      RESULT_VARIABLE inrange OUTPUT_VARIABLE range OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT NEWSWATCH_SH)
+    message(STATUS "newswatch: ${name} ${found}, ${whose} (with no shell to run "
+      "scripts/pinrules.sh, its range is not checked: scripts/libraries.txt gives it)")
+    return()
   endif()
+  execute_process(COMMAND ${NEWSWATCH_SH} ${PROJECT_SOURCE_DIR}/scripts/pinrules.sh inrange
+    "${found}" "${version}" "${system}"
+    RESULT_VARIABLE inrange OUTPUT_VARIABLE range OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(inrange EQUAL 0)
     message(STATUS "newswatch: ${name} ${found}, ${whose}: in the range the tests were run "
       "with (${range})")
