@@ -11,22 +11,17 @@
 //   layoutcost            every case
 //   layoutcost NAME...    the cases whose names hold one of the NAMEs
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
 
+#include "cputime.h"
 #include "layout.h"
 #include "readnews.h"
 
 namespace {
-
-double cpuseconds()
-{
-    return double(std::clock()) / CLOCKS_PER_SEC;
-}
 
 long peakkb()
 {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdlib>
-#include <time.h>
 
 #include <cstddef>
 
@@ -16,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "cputime.h"  // the thread's CPU time, as the parser's bound reads it
+
 using step = std::function<void()>;
 
 // How many iterations a paired case over a page of this size makes: Google
@@ -24,14 +25,6 @@ using step = std::function<void()>;
 inline benchmark::IterationCount iterationsfor(size_t bytes)
 {
     return bytes >= 16 * 1024 * 1024 ? 2 : bytes >= 1024 * 1024 ? 10 : 200;
-}
-
-// The CPU time of this thread, in seconds.
-inline double threadseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // Settles, untimed, what the step before freed, so that no step pays for
@@ -61,12 +54,12 @@ inline void paired(benchmark::State &state, const step &figure,
         for (size_t k = 0; k <= baselines.size(); ++k) {
             size_t which = (k + turn) % (baselines.size() + 1);
             settle();
-            double start = threadseconds();
+            double start = cpuseconds();
             if (which == baselines.size())
                 figure();
             else
                 baselines[which].second();
-            double took = threadseconds() - start;
+            double took = cpuseconds() - start;
             if (which == baselines.size())
                 figuretime = took;
             else
