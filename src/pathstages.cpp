@@ -4,8 +4,6 @@
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // Letters of a name as XPath writes it (any byte of a UTF-8 sequence counts
 // as a letter).
 bool namestart(char c)
@@ -30,7 +28,7 @@ public:
     std::size_t at() const { return i_; }
     void blanks()
     {
-        while (!end() && blank(s_[i_]))
+        while (!end() && isxpathspace(s_[i_]))
             ++i_;
     }
     bool take(std::string_view token)

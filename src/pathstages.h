@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+// XPath's white space.
+inline bool isxpathspace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 // The stages of `expression`: the first is evaluated from the context node,
 // each later one (a path from ".") from each node that the stage before
 // selects, in page order, skipping a node inside one already taken, whose

@@ -215,8 +215,6 @@ std::string explanation(const newslist &news)
     std::vector<const xmlNode *> lists;
     std::map<const xmlNode *, std::vector<std::size_t>> itemsof;
     for (std::size_t i = 0; i < news.items.size(); ++i) {
-        if (!news.items[i].node)
-            continue;
         const xmlNode *list = listof(news.items[i].node);
         if (!list)
             continue;

@@ -248,7 +248,5 @@ newsfields readfields(const newslist &news, const layout &columns, xmlNode *item
 
 newsfields fieldsof(const newslist &news, std::size_t i)
 {
-    if (!news.tree->columns)
-        return {};
     return fieldsat(*news.tree, *news.tree->columns, news.items[i].node);
 }

@@ -13,6 +13,7 @@
 #include "itemurl.h"
 #include "markuptext.h"
 #include "layout.h"
+#include "pathstages.h"
 #include "readnews.h"
 #include "terminaltext.h"
 
@@ -50,15 +51,13 @@ void appendtext(const xmlNode *node, std::string &out)
     }
 }
 
-bool xmlblank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // XPath's normalize-space().
 std::string normalized(std::string_view text)
 {
     std::string out;
     bool gap = false;
     for (char c : text) {
-        if (xmlblank(c)) {
+        if (isxpathspace(c)) {
             gap = !out.empty();
             continue;
         }
@@ -113,13 +112,11 @@ std::vector<std::string> classwords(const xmlNode *node)
     return words;
 }
 
-// The one class of an element, if it has one plain one.
+// The one class of an element, if it has one plain one, written alone.
 std::optional<std::string> oneclass(const xmlNode *node)
 {
-    std::vector<std::string> words = classwords(node);
-    if (words.size() == 1 && plainname(words[0]) && attribute(node, "class") == words[0])
-        return words[0];
-    return std::nullopt;
+    std::optional<std::string> cls = attribute(node, "class");
+    return cls && plainname(*cls) ? cls : std::nullopt;
 }
 
 // Dates: 2026-12-15, 2026/12/15, 2026.12.15, 2026年12月15日, 12-15, 12/15,
@@ -410,6 +407,26 @@ bool navigation(const xmlNode *node)
     return false;
 }
 
+// The date of a dt in the dd right after it, if that holds one.
+const xmlNode *dddate(const xmlNode *dt)
+{
+    if (nameof(dt) != "dt")
+        return nullptr;
+    const xmlNode *next = dt->next;
+    while (next && !iselement(next))
+        next = next->next;
+    return next && nameof(next) == "dd" && datelike(textof(next)) ? next : nullptr;
+}
+
+// How likely a list of n items is the news column: more items, more of
+// them dated, longer titles (size: their characters, each counted up to 30);
+// half as likely in navigation.
+double scoreof(double n, double share, std::size_t size, const xmlNode *parent)
+{
+    double score = std::log2(1 + n) * (0.25 + share) * (double(size) / n) / 30;
+    return navigation(parent) ? score / 2 : score;
+}
+
 double roughscore(const group &g)
 {
     std::size_t dated = 0, size = 0, containers = 0;
@@ -421,22 +438,13 @@ double roughscore(const group &g)
         containers += links.size() > 3;
         xmlNode *link = titlelink(m);
         size += std::min<std::size_t>(characters(textof(link)), 30);
-        const xmlNode *date = datetext(m, link);
-        if (!date && nameof(m) == "dt")
-            for (xmlNode *n = m->next; n; n = n->next)
-                if (iselement(n)) {
-                    if (nameof(n) == "dd" && datelike(textof(n)))
-                        date = n;
-                    break;
-                }
-        dated += date != nullptr;
+        dated += datetext(m, link) || dddate(m);
     }
     double n = double(g.members.size());
     double share = double(dated) / n;
     if (share < 0.5 || containers * 2 > g.members.size())
         return 0;
-    double score = std::log2(1 + n) * (0.25 + share) * (double(size) / n) / 30;
-    return navigation(g.parent) ? score / 2 : score;
+    return scoreof(n, share, size, g.parent);
 }
 
 std::string mostcommon(const std::vector<std::string> &values)
@@ -561,14 +569,9 @@ std::optional<found> layoutfor(const group &g, const pagefacts &facts)
         if (text) {
             datepaths.push_back(pathtodate(m, text));
             datetexts.push_back(textof(text));
-        } else if (nameof(m) == "dt") {
-            xmlNode *next = m->next;
-            while (next && !iselement(next))
-                next = next->next;
-            if (next && nameof(next) == "dd" && datelike(textof(next))) {
-                datepaths.push_back("following-sibling::*[1][self::dd]");
-                datetexts.push_back(textof(next));
-            }
+        } else if (const xmlNode *dd = dddate(m)) {
+            datepaths.push_back("following-sibling::*[1][self::dd]");
+            datetexts.push_back(textof(dd));
         }
     }
     std::string datepath = mostcommon(datepaths);
@@ -593,13 +596,17 @@ std::optional<found> layoutfor(const group &g, const pagefacts &facts)
     }
     nodes wanted;
     std::size_t size = 0;
-    for (xmlNode *m : all) {
-        std::optional<std::string> t = readtitle(facts.tree, reading, m);
-        newsfields f = readfields(facts.tree, reading, m);
-        if (t && f.url && f.titletime && datein(*f.titletime).at != npos) {
-            wanted.push_back(m);
-            size += std::min<std::size_t>(characters(*t), 30);
+    try {
+        for (xmlNode *m : all) {
+            std::optional<std::string> t = readtitle(facts.tree, reading, m);
+            newsfields f = readfields(facts.tree, reading, m);
+            if (t && f.url && f.titletime && datein(*f.titletime).at != npos) {
+                wanted.push_back(m);
+                size += std::min<std::size_t>(characters(*t), 30);
+            }
         }
+    } catch (const std::runtime_error &) {
+        return std::nullopt;  // past the reader's bounds, as a watcher would be
     }
     if (wanted.size() < fewestlistitems || wanted.size() * 2 < all.size())
         return std::nullopt;
@@ -650,12 +657,7 @@ std::optional<found> layoutfor(const group &g, const pagefacts &facts)
                 if (!same)
                     continue;
                 double n = double(wanted.size());
-                double share = n / double(all.size());
-                double score = std::log2(1 + n) * (0.25 + share) * (double(size) / n) / 30;
-                if (navigation(g.parent))
-                    score /= 2;
-                found f{{items, title, date, link, 0, {}}, score};
-                return f;
+                return found{{items, title, date, link, 0, {}}, scoreof(n, n / double(all.size()), size, g.parent)};
             }
         }
     }
